@@ -1,0 +1,10 @@
+// The battle view: the world position of the view's top left pixel. A world
+// position (x, y) is drawn at screen (x - ViewX, y - ViewY), unscaled.
+#pragma once
+
+#include <cstdint>
+
+struct View {
+  int32_t ViewX = 0;
+  int32_t ViewY = 0;
+};

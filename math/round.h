@@ -1,0 +1,28 @@
+// The two roundings of the game and the field-width conversions.
+//
+// Every real that becomes a whole number goes through one of these, never
+// through a plain cast: a double out of range of the integer type is undefined
+// behaviour in C++, and a craft can fly arbitrarily far. The checked step is a
+// 64-bit value saturated at the ends of its range (NaN gives 0); a field then
+// keeps the low bits that its own type holds.
+#pragma once
+
+#include <cstdint>
+
+// Nearest whole number, an exact half away from zero (the game's usual Round).
+int64_t RoundAway(double v);
+
+// Nearest whole number, an exact half to the even neighbour (rotated drawing, Direction).
+int64_t RoundEven(double v);
+
+// The truncation of v towards zero, saturated like the roundings.
+int64_t TruncToInt64(double v);
+
+// True when v rounds (half away) to a value inside the 32-bit signed range.
+bool RoundFitsInt32(double v);
+
+// The low bits that a field of the given width keeps.
+inline int16_t Low16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+inline uint16_t Low16u(int64_t v) { return static_cast<uint16_t>(v); }
+inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+inline uint8_t Low8(int64_t v) { return static_cast<uint8_t>(v); }

@@ -1,0 +1,52 @@
+// Input scripts: the input of a session, frame by frame, as text.
+//
+// One event a line, '#' starts a comment, frames never decrease:
+//   seed 12345            (optional, first line)
+//   10 mouse 140 100      move the mouse to screen pixel (140, 100)
+//   10 press left         left | right | middle | shift | ctrl | alt
+//   12 release left
+//   20 key s              a printable character, a key name or a raw pair 0xE0:0x49
+// The headless runner replays scripts; the desktop game records them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+
+enum class ScriptAction : uint8_t { Mouse, Press, Release, Key };
+enum class ScriptButton : uint8_t { Left, Right, Middle, Shift, Ctrl, Alt };
+
+struct ScriptEvent {
+  uint32_t Frame = 0;
+  ScriptAction Action = ScriptAction::Key;
+  int X = 0;  // Mouse: screen pixel
+  int Y = 0;
+  ScriptButton Button = ScriptButton::Left;  // Press, Release
+  KeyStroke Key;                             // Key
+};
+
+struct Script {
+  std::optional<uint64_t> Seed;
+  std::vector<ScriptEvent> Events;  // in frame order
+};
+
+// Parses a script; on a fault returns false and sets error to "line N: what".
+bool ParseScript(std::string_view text, Script& out, std::string& error);
+
+// One event as a script line (without the line end).
+std::string FormatScriptEvent(const ScriptEvent& e);
+
+// A key by its script name: a printable character, a name (esc, enter, space,
+// tab, backspace, pgup, pgdn, home, end, ins, del, up, down, left, right,
+// f1 .. f12) or a raw pair "0xE0:0x49".
+std::optional<KeyStroke> KeyByName(std::string_view name);
+
+// The script name of a key: the inverse of KeyByName.
+std::string KeyName(KeyStroke k);
+
+// Applies one event to the machine's devices.
+void ApplyScriptEvent(PC& pc, const ScriptEvent& e);

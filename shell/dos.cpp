@@ -1,0 +1,201 @@
+#include "shell/dos.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The DOS error code for a file that could not be opened at path.
+int OpenErrorCode(const fs::path& path) {
+  std::error_code ec;
+  fs::path parent = path.parent_path();
+  if (!parent.empty() && !fs::is_directory(parent, ec)) return 3;
+  if (fs::is_directory(path, ec)) return 5;  // access denied
+  if (!fs::exists(path, ec)) return 2;
+  return 5;
+}
+
+}  // namespace
+
+ByteFile::~ByteFile() {
+  if (Handle) std::fclose(Handle);
+}
+
+TextFile::~TextFile() {
+  if (Handle) std::fclose(Handle);
+}
+
+fs::path Dos::HostPath(const std::string& dosName) const {
+  fs::path p = workDir_;
+  size_t i = 0;
+  while (i <= dosName.size()) {
+    size_t j = dosName.find_first_of("\\/", i);
+    if (j == std::string::npos) j = dosName.size();
+    std::string part = dosName.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") {
+      if (j == dosName.size()) break;
+      continue;
+    }
+    fs::path exact = p / part;
+    std::error_code ec;
+    if (!fs::exists(exact, ec) && fs::is_directory(p, ec)) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(p, ec)) {
+        if (SameNoCase(entry.path().filename().string(), part)) {
+          exact = entry.path();
+          break;
+        }
+      }
+    }
+    p = exact;
+  }
+  return p;
+}
+
+int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
+  Close(f);
+  fs::path path = HostPath(name);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return 5;
+  f.Handle = std::fopen(path.c_str(), "rb");
+  return f.Handle ? 0 : OpenErrorCode(path);
+}
+
+void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
+  int code = TryOpenRead(name, f);
+  if (code != 0) throw RunError{code, place};
+}
+
+void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
+  if (n == 0) return;
+  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) throw RunError{100, place};
+}
+
+uint8_t Dos::ReadByte(ByteFile& f, uint32_t place) const {
+  uint8_t b = 0;
+  Read(f, &b, 1, place);
+  return b;
+}
+
+uint16_t Dos::ReadWord(ByteFile& f, uint32_t place) const {
+  uint8_t b[2];
+  Read(f, b, 2, place);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+void Dos::Skip(ByteFile& f, size_t n, uint32_t place) const {
+  uint8_t scratch[64];
+  while (n > 0) {
+    size_t k = std::min(n, sizeof scratch);
+    Read(f, scratch, k, place);
+    n -= k;
+  }
+}
+
+void Dos::Close(ByteFile& f) const {
+  if (f.Handle) std::fclose(f.Handle);
+  f.Handle = nullptr;
+}
+
+void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
+  Close(f);
+  fs::path path = HostPath(name);
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw RunError{5, place};
+  f.Handle = std::fopen(path.c_str(), "rb");
+  if (!f.Handle) throw RunError{OpenErrorCode(path), place};
+}
+
+std::string Dos::ReadLine(TextFile& f) const {
+  // A line ends at LF (a CR before it is dropped) or at the end of the file.
+  // Like a Pascal string, at most 255 characters are kept; the rest of the
+  // line is skipped.
+  std::string line;
+  if (!f.Handle) return line;
+  for (;;) {
+    int ch = std::fgetc(f.Handle);
+    if (ch == EOF || ch == '\n') break;
+    if (ch == '\r') {
+      int next = std::fgetc(f.Handle);
+      if (next == '\n' || next == EOF) break;
+      std::ungetc(next, f.Handle);
+    }
+    if (ch == 0x1A) {  // Ctrl-Z ends a DOS text file
+      std::fseek(f.Handle, 0, SEEK_END);
+      break;
+    }
+    if (line.size() < 255) line.push_back(static_cast<char>(ch));
+  }
+  return line;
+}
+
+bool Dos::Eof(TextFile& f) const {
+  if (!f.Handle) return true;
+  int ch = std::fgetc(f.Handle);
+  if (ch == EOF || ch == 0x1A) return true;
+  std::ungetc(ch, f.Handle);
+  return false;
+}
+
+void Dos::Close(TextFile& f) const {
+  if (f.Handle) std::fclose(f.Handle);
+  f.Handle = nullptr;
+}
+
+int Dos::CreateText(const std::string& name) const {
+  fs::path path = HostPath(name);
+  std::FILE* h = std::fopen(path.c_str(), "wb");
+  if (!h) return OpenErrorCode(path);
+  std::fclose(h);
+  return 0;
+}
+
+int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t place) const {
+  fs::path path = HostPath(name);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
+  std::FILE* h = std::fopen(path.c_str(), "ab");
+  if (!h) return OpenErrorCode(path);
+  bool ok = std::fwrite(text.data(), 1, text.size(), h) == text.size() &&
+            std::fwrite("\r\n", 1, 2, h) == 2;
+  ok = (std::fclose(h) == 0) && ok;
+  if (!ok) throw RunError{101, place};
+  return 0;
+}
+
+int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const {
+  fs::path path = HostPath(name);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
+  std::FILE* h = std::fopen(path.c_str(), "ab");
+  if (!h) return OpenErrorCode(path);
+  std::fwrite(text.data(), 1, text.size(), h);
+  std::fwrite("\r\n", 1, 2, h);
+  std::fclose(h);
+  return 0;
+}
+
+void Dos::WriteLine(const std::string& text) const {
+  *out_ << text << '\n';
+  out_->flush();
+}
+
+std::string RunErrorText(const RunError& e) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Runtime error %03d at %04X:%04X.", e.Code,
+                static_cast<unsigned>(e.Place >> 16), static_cast<unsigned>(e.Place & 0xFFFF));
+  return buf;
+}

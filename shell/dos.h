@@ -1,0 +1,93 @@
+// The operating-system services the game relies on: files, standard output,
+// the first command-line argument and the end of the program.
+//
+// The game spells its paths the DOS way ("ep\dir.dat"). Both separators are
+// accepted; each path component that does not exist as spelled is matched
+// without regard to case, so data copied from a case-insensitive disk works.
+// Text files are written with CR LF line ends; reading accepts CR LF and LF.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+// A fatal run-time error: "Runtime error NNN at XXXX:XXXX." and exit code NNN.
+// 2 file not found, 3 path not found, 100 read past the end of a file,
+// 101 disk write error, 203 heap overflow, 207 invalid floating-point operation.
+struct RunError {
+  int Code;
+  uint32_t Place = 0;  // segment:offset of the fault, as shown in the message
+};
+
+// An orderly stop of the program with an exit code; its text has already been written.
+struct ProgramStop {
+  int Code;
+};
+
+// The 32-bit "place" of a fault, built from a unit number and an offset.
+constexpr uint32_t FaultPlace(uint16_t unit, uint16_t offset) {
+  return (static_cast<uint32_t>(unit) << 16) | offset;
+}
+
+// A file opened for reading bytes.
+struct ByteFile {
+  std::FILE* Handle = nullptr;
+  ~ByteFile();
+};
+
+// A text file opened for reading lines.
+struct TextFile {
+  std::FILE* Handle = nullptr;
+  ~TextFile();
+};
+
+class Dos {
+ public:
+  Dos(std::filesystem::path workDir, std::ostream& out, std::string firstArg)
+      : workDir_(std::move(workDir)), out_(&out), firstArg_(std::move(firstArg)) {}
+
+  // The host path of a DOS path, relative to the working directory.
+  std::filesystem::path HostPath(const std::string& dosName) const;
+  const std::filesystem::path& WorkDir() const { return workDir_; }
+
+  // Byte files. Failures are fatal: RunError 2 (file), 3 (directory), 100 (past the end).
+  void OpenRead(const std::string& name, ByteFile& f, uint32_t place = 0) const;
+  // The result code of opening for reading, for callers that test it (0 = opened).
+  int TryOpenRead(const std::string& name, ByteFile& f) const;
+  void Read(ByteFile& f, void* buffer, size_t n, uint32_t place = 0) const;
+  uint8_t ReadByte(ByteFile& f, uint32_t place = 0) const;
+  uint16_t ReadWord(ByteFile& f, uint32_t place = 0) const;  // little-endian
+  void Skip(ByteFile& f, size_t n, uint32_t place = 0) const;
+  void Close(ByteFile& f) const;
+
+  // Text files for reading: lines of at most 255 characters.
+  void OpenText(const std::string& name, TextFile& f, uint32_t place = 0) const;
+  std::string ReadLine(TextFile& f) const;
+  bool Eof(TextFile& f) const;
+  void Close(TextFile& f) const;
+
+  // Text files for writing. The results are DOS error codes, 0 on success.
+  int CreateText(const std::string& name) const;  // an existing file is emptied
+  // Appends text and CR LF. Returns the result of the open (2 when the file
+  // does not exist); a failed write after a good open is RunError 101.
+  int AppendLine(const std::string& name, const std::string& text, uint32_t place = 0) const;
+  // Appends text and CR LF, ignoring a failed write. Returns the result of the open.
+  int AppendLineQuiet(const std::string& name, const std::string& text) const;
+
+  // Standard output: the text as one line.
+  void WriteLine(const std::string& text) const;
+  std::ostream& Out() const { return *out_; }
+
+  // The first command-line argument, empty when there is none.
+  const std::string& FirstArgument() const { return firstArg_; }
+
+ private:
+  std::filesystem::path workDir_;
+  std::ostream* out_;
+  std::string firstArg_;
+};
+
+// The message line of a run-time error.
+std::string RunErrorText(const RunError& e);

@@ -1,0 +1,21 @@
+// The program run: module start-up, the start-up sequence, the main loop and
+// the shutdown.
+#pragma once
+
+#include <string>
+
+struct Game;
+
+// The one-line credit at a normal end.
+extern const char* const CreditLine;
+
+// Runs the whole program and returns its exit code. Every stop of the program
+// (Esc, a handled failure, a fatal run-time error, the arcsine's domain stop)
+// comes back here with its text written, the timer unhooked and text mode back.
+int RunProgram(Game& g);
+
+// The per-frame input: the mouse, at most one key, Shift, Ctrl and Alt.
+void SampleInput(Game& g);
+
+// Seeds the generator from the time of day, or from the machine's fixed seed.
+void Randomize(Game& g);

@@ -1,0 +1,10 @@
+// Writing the screen to a file: an indexed PNG, or the 64,000 raw bytes.
+#pragma once
+
+#include <string>
+
+#include "platform/pc.h"
+
+// FILE.png becomes an indexed PNG with the colours in force; any other name
+// gets the raw display memory. False when the file cannot be written.
+bool WriteScreenDump(const PC& pc, const std::string& path);
