@@ -1,0 +1,49 @@
+// Small data sets and runs of kestrom-headless for the end-to-end tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+// A .ep picture: ten header bytes, MaxX and MaxY, then the pixels row by row.
+std::vector<uint8_t> EpFile(int width, int height, const std::vector<uint8_t>& pixels);
+
+// A picture of the given size whose pixels are all colour c.
+std::vector<uint8_t> SolidEp(int width, int height, uint8_t c);
+
+struct Options {
+  int Pictures = 15;           // lines in ep\dir.dat, each naming a 5 x 7 picture
+  bool DirFile = true;         // write ep\dir.dat
+  bool Background = true;      // write ep\bgpic.ep
+  size_t PaletteBytes = 828;   // length of game2.pal; 0 leaves it out
+  bool Frames = true;          // write the thirteen animation frames
+  uint8_t BackgroundColour = 3;  // every pixel of the background picture
+};
+
+// Writes a complete small data set into dir (created if needed).
+void WriteData(const std::filesystem::path& dir, const Options& o = {});
+
+// A fresh empty directory for one test.
+std::filesystem::path TempDir(const std::string& name);
+
+void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
+void WriteText(const std::filesystem::path& p, const std::string& text);
+std::string ReadText(const std::filesystem::path& p);
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& p);
+
+struct RunResult {
+  int Code = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs kestrom-headless with the arguments and collects its exit code and output.
+RunResult RunHeadless(const std::vector<std::string>& args);
+
+// The lines of a text, without their CR LF or LF ends.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace fixture
