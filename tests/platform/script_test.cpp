@@ -1,0 +1,99 @@
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+
+TEST(Script, ParsesEveryEventKind) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("seed 12345\n"
+                          "# a comment\n"
+                          "10 mouse 140 100   # trailing comment\n"
+                          "10 press left\r\n"
+                          "12 release left\n"
+                          "\n"
+                          "20 key s\n"
+                          "20 key pgup\n"
+                          "21 key 0xE0:0x49\n"
+                          "22 press alt\n",
+                          s, error))
+      << error;
+  ASSERT_TRUE(s.Seed.has_value());
+  EXPECT_EQ(*s.Seed, 12345u);
+  ASSERT_EQ(s.Events.size(), 7u);
+  EXPECT_EQ(s.Events[0].Action, ScriptAction::Mouse);
+  EXPECT_EQ(s.Events[0].X, 140);
+  EXPECT_EQ(s.Events[0].Y, 100);
+  EXPECT_EQ(s.Events[1].Action, ScriptAction::Press);
+  EXPECT_EQ(s.Events[1].Button, ScriptButton::Left);
+  EXPECT_EQ(s.Events[2].Frame, 12u);
+  EXPECT_EQ(s.Events[3].Key.Char, 's');
+  EXPECT_EQ(s.Events[4].Key.Char, 0xE0);
+  EXPECT_EQ(s.Events[4].Key.Scan, 0x49);
+  EXPECT_EQ(s.Events[5].Key.Scan, 0x49);
+  EXPECT_EQ(s.Events[6].Button, ScriptButton::Alt);
+}
+
+TEST(Script, RejectsFaultsWithTheirLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"5 key s\n3 key s\n", "line 2: frames must not decrease"},
+      {"5 key s\nseed 4\n", "line 2: the seed line must come first"},
+      {"0 key s\n", "line 1: a frame number from 1"},
+      {"x key s\n", "line 1: a frame number from 1"},
+      {"4 jump\n", "line 1: unknown event 'jump'"},
+      {"4 key nosuchkey\n", "line 1: unknown key"},
+      {"4 press thumb\n", "line 1: press and release need left, right, middle, shift, ctrl or alt"},
+      {"4 mouse 1\n", "line 1: mouse needs two screen coordinates"},
+      {"4\n", "line 1: an event after the frame number"},
+  };
+  for (const Case& c : cases) {
+    Script s;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, s, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(Script, FormattedEventsParseBackToThemselves) {
+  const char* lines[] = {"3 mouse -5 199", "3 press middle", "4 release ctrl", "5 key esc",
+                         "5 key Q",        "6 key f11",      "7 key 0x00:0x47", "8 key space"};
+  for (const char* line : lines) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript(line, s, error)) << line << ": " << error;
+    ASSERT_EQ(s.Events.size(), 1u);
+    EXPECT_EQ(FormatScriptEvent(s.Events[0]), line);
+  }
+}
+
+TEST(Script, EventsReachTheDevices) {
+  HeadlessBackend b(true);
+  PC pc(b);
+  pc.Mouse().Reset();
+  pc.Mouse().SetLimitsX(0, 638);
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("1 mouse 140 100\n1 press right\n1 press shift\n1 key g\n"
+                          "2 mouse 400 300\n2 release right\n2 press ctrl\n",
+                          s, error));
+  for (const ScriptEvent& e : s.Events) {
+    if (e.Frame == 1) ApplyScriptEvent(pc, e);
+  }
+  EXPECT_EQ(pc.Mouse().X, 280);  // the driver's doubled coordinate
+  EXPECT_EQ(pc.Mouse().Y, 100);
+  EXPECT_EQ(pc.Mouse().Buttons, 2);
+  EXPECT_EQ(pc.KeyFlags(), KeyFlagLeftShift);
+  EXPECT_EQ(pc.Keyboard().Peek().Char, 'g');
+  for (const ScriptEvent& e : s.Events) {
+    if (e.Frame == 2) ApplyScriptEvent(pc, e);
+  }
+  EXPECT_EQ(pc.Mouse().X, 638);  // held inside the limits
+  EXPECT_EQ(pc.Mouse().Y, 199);
+  EXPECT_EQ(pc.Mouse().Buttons, 0);
+  EXPECT_EQ(pc.KeyFlags(), KeyFlagLeftShift | KeyFlagCtrl);
+}
