@@ -21,6 +21,12 @@ struct RunError {
   uint32_t Place = 0;  // segment:offset of the fault, as shown in the message
 };
 
+// A data file that does not fit the store it is loaded into: the message names
+// the limit; the program ends with exit code 1.
+struct CapacityStop {
+  std::string Message;
+};
+
 // An orderly stop of the program with an exit code; its text has already been written.
 struct ProgramStop {
   int Code;

@@ -96,8 +96,8 @@ void CreateOpeningFleets(Game& g) {
   }
 }
 
-// Reads the background picture into the background page. False when the file
-// cannot be opened.
+}  // namespace
+
 bool LoadBackground(Game& g) {
   constexpr uint32_t place = FaultPlace(kProgramUnit, 0x0D00);
   ByteFile f;
@@ -111,6 +111,8 @@ bool LoadBackground(Game& g) {
   g.dos.Close(f);
   return true;
 }
+
+namespace {
 
 // The start-up sequence, up to the main loop.
 void Startup(Game& g) {

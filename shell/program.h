@@ -17,5 +17,10 @@ int RunProgram(Game& g);
 // The per-frame input: the mouse, at most one key, Shift, Ctrl and Alt.
 void SampleInput(Game& g);
 
+// Reads "ep\bgpic.ep" into the background page: its 14-byte header skipped,
+// always 320 x 200 pixels. False when the file cannot be opened; a file that
+// ends early is run-time error 100.
+bool LoadBackground(Game& g);
+
 // Seeds the generator from the time of day, or from the machine's fixed seed.
 void Randomize(Game& g);
