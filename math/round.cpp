@@ -16,7 +16,9 @@ int64_t Saturate(double whole) {
 
 }  // namespace
 
-int64_t RoundAway(double v) { return Saturate(std::round(v)); }
+int64_t RoundAway(double v) {
+  return Saturate(std::round(v));
+}
 
 int64_t RoundEven(double v) {
   // nearbyint rounds in the current mode, which the game never changes from
@@ -24,7 +26,9 @@ int64_t RoundEven(double v) {
   return Saturate(std::nearbyint(v));
 }
 
-int64_t TruncToInt64(double v) { return Saturate(std::trunc(v)); }
+int64_t TruncToInt64(double v) {
+  return Saturate(std::trunc(v));
+}
 
 bool RoundFitsInt32(double v) {
   double r = std::round(v);

@@ -22,7 +22,15 @@ int64_t TruncToInt64(double v);
 bool RoundFitsInt32(double v);
 
 // The low bits that a field of the given width keeps.
-inline int16_t Low16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-inline uint16_t Low16u(int64_t v) { return static_cast<uint16_t>(v); }
-inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-inline uint8_t Low8(int64_t v) { return static_cast<uint8_t>(v); }
+inline int16_t Low16(int64_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+inline uint16_t Low16u(int64_t v) {
+  return static_cast<uint16_t>(v);
+}
+inline int32_t Low32(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+inline uint8_t Low8(int64_t v) {
+  return static_cast<uint8_t>(v);
+}

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr uint64_t kPitHz = 1193182;  // the PIT's input clock
-constexpr uint64_t kTimerDivisor = 65536;   // the BIOS's divisor: about 18.2 Hz
+constexpr uint64_t kPitHz = 1193182;       // the PIT's input clock
+constexpr uint64_t kTimerDivisor = 65536;  // the BIOS's divisor: about 18.2 Hz
 constexpr uint64_t kHundredthsPerDay = 24ull * 60 * 60 * 100;
 
 }  // namespace

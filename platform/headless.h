@@ -16,7 +16,10 @@ class HeadlessBackend : public Backend {
   // With a fixed start the clock begins at 12:00:00.00; otherwise at the host's time of day.
   explicit HeadlessBackend(bool fixedStart);
 
-  void SetScript(Script script) { script_ = std::move(script); next_ = 0; }
+  void SetScript(Script script) {
+    script_ = std::move(script);
+    next_ = 0;
+  }
   // Type Esc in this frame and end the run after it (0: never).
   void SetLastFrame(uint32_t frame) { lastFrame_ = frame; }
 

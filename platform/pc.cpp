@@ -8,19 +8,24 @@ namespace {
 // colours and a ramp of 16 greys. The game loads its own palette at once, so
 // the rest stays black.
 void LoadBiosColours(ColourTable& dac) {
-  static constexpr uint8_t kText[16][3] = {
-      {0, 0, 0},   {0, 0, 42},  {0, 42, 0},  {0, 42, 42},  {42, 0, 0},  {42, 0, 42},
-      {42, 21, 0}, {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-      {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-  static constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  static constexpr uint8_t kText[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                           {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                           {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                           {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  static constexpr uint8_t kGreys[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                         28, 32, 36, 40, 45, 50, 56, 63};
   dac.fill(0);
   for (int i = 0; i < 16; ++i) {
-    for (int k = 0; k < 3; ++k) dac[i * 3 + k] = kText[i][k];
-    for (int k = 0; k < 3; ++k) dac[(16 + i) * 3 + k] = kGreys[i];
+    for (int k = 0; k < 3; ++k)
+      dac[i * 3 + k] = kText[i][k];
+    for (int k = 0; k < 3; ++k)
+      dac[(16 + i) * 3 + k] = kGreys[i];
   }
 }
 
-int16_t Hold(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
+int16_t Hold(int v, int lo, int hi) {
+  return static_cast<int16_t>(std::clamp(v, lo, hi));
+}
 
 }  // namespace
 
@@ -64,7 +69,9 @@ void MouseDriver::SetLimitsY(int a, int b) {
   SetPosition(X, Y);
 }
 
-void MouseDriver::MoveBy(int dx, int dy) { SetPosition(X + dx, Y + dy); }
+void MouseDriver::MoveBy(int dx, int dy) {
+  SetPosition(X + dx, Y + dy);
+}
 
 void PC::SetVideoMode(uint8_t mode) {
   videoMode_ = mode;
@@ -96,9 +103,13 @@ void PC::Out(uint16_t port, uint8_t value) {
   }
 }
 
-uint8_t PC::In(uint16_t port) { return port == 0x61 ? port61_ : 0xFF; }
+uint8_t PC::In(uint16_t port) {
+  return port == 0x61 ? port61_ : 0xFF;
+}
 
-KeyStroke PC::Int16ReadKey() { return keyboard_.Pop(); }
+KeyStroke PC::Int16ReadKey() {
+  return keyboard_.Pop();
+}
 
 void PC::Int33(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   if (!mouse_.Installed) return;

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-using Page = std::array<uint8_t, 64000>;  // 320 x 200, one palette index per pixel
+using Page = std::array<uint8_t, 64000>;       // 320 x 200, one palette index per pixel
 using ColourTable = std::array<uint8_t, 768>;  // 256 x (red, green, blue), 6 bits each
 
 constexpr uint8_t VideoModeText = 0x03;

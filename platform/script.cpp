@@ -14,15 +14,15 @@ struct NamedKey {
 
 // The keys a script can name, as an enhanced keyboard's BIOS reports them.
 constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {"esc", {0x1B, 0x01}},   {"enter", {0x0D, 0x1C}}, {"space", {0x20, 0x39}},
-    {"tab", {0x09, 0x0F}},   {"backspace", {0x08, 0x0E}}, {"pgup", {0xE0, 0x49}},
-    {"pgdn", {0xE0, 0x51}},  {"home", {0xE0, 0x47}},  {"end", {0xE0, 0x4F}},
-    {"ins", {0xE0, 0x52}},   {"del", {0xE0, 0x53}},   {"up", {0xE0, 0x48}},
-    {"down", {0xE0, 0x50}},  {"left", {0xE0, 0x4B}},  {"right", {0xE0, 0x4D}},
-    {"f1", {0x00, 0x3B}},    {"f2", {0x00, 0x3C}},    {"f3", {0x00, 0x3D}},
-    {"f4", {0x00, 0x3E}},    {"f5", {0x00, 0x3F}},    {"f6", {0x00, 0x40}},
-    {"f7", {0x00, 0x41}},    {"f8", {0x00, 0x42}},    {"f9", {0x00, 0x43}},
-    {"f10", {0x00, 0x44}},   {"f11", {0x00, 0x85}},   {"f12", {0x00, 0x86}},
+    {"esc", {0x1B, 0x01}},  {"enter", {0x0D, 0x1C}},     {"space", {0x20, 0x39}},
+    {"tab", {0x09, 0x0F}},  {"backspace", {0x08, 0x0E}}, {"pgup", {0xE0, 0x49}},
+    {"pgdn", {0xE0, 0x51}}, {"home", {0xE0, 0x47}},      {"end", {0xE0, 0x4F}},
+    {"ins", {0xE0, 0x52}},  {"del", {0xE0, 0x53}},       {"up", {0xE0, 0x48}},
+    {"down", {0xE0, 0x50}}, {"left", {0xE0, 0x4B}},      {"right", {0xE0, 0x4D}},
+    {"f1", {0x00, 0x3B}},   {"f2", {0x00, 0x3C}},        {"f3", {0x00, 0x3D}},
+    {"f4", {0x00, 0x3E}},   {"f5", {0x00, 0x3F}},        {"f6", {0x00, 0x40}},
+    {"f7", {0x00, 0x41}},   {"f8", {0x00, 0x42}},        {"f9", {0x00, 0x43}},
+    {"f10", {0x00, 0x44}},  {"f11", {0x00, 0x85}},       {"f12", {0x00, 0x86}},
 }};
 
 // Scan codes of the US layout for the printable characters, by character.
@@ -61,12 +61,18 @@ std::optional<ScriptButton> ButtonByName(std::string_view s) {
 
 const char* ButtonName(ScriptButton b) {
   switch (b) {
-    case ScriptButton::Left: return "left";
-    case ScriptButton::Right: return "right";
-    case ScriptButton::Middle: return "middle";
-    case ScriptButton::Shift: return "shift";
-    case ScriptButton::Ctrl: return "ctrl";
-    case ScriptButton::Alt: return "alt";
+    case ScriptButton::Left:
+      return "left";
+    case ScriptButton::Right:
+      return "right";
+    case ScriptButton::Middle:
+      return "middle";
+    case ScriptButton::Shift:
+      return "shift";
+    case ScriptButton::Ctrl:
+      return "ctrl";
+    case ScriptButton::Alt:
+      return "alt";
   }
   return "left";
 }
@@ -75,9 +81,11 @@ std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+      ++i;
     size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+      ++i;
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
@@ -181,10 +189,18 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
   std::ostringstream s;
   s << e.Frame << ' ';
   switch (e.Action) {
-    case ScriptAction::Mouse: s << "mouse " << e.X << ' ' << e.Y; break;
-    case ScriptAction::Press: s << "press " << ButtonName(e.Button); break;
-    case ScriptAction::Release: s << "release " << ButtonName(e.Button); break;
-    case ScriptAction::Key: s << "key " << KeyName(e.Key); break;
+    case ScriptAction::Mouse:
+      s << "mouse " << e.X << ' ' << e.Y;
+      break;
+    case ScriptAction::Press:
+      s << "press " << ButtonName(e.Button);
+      break;
+    case ScriptAction::Release:
+      s << "release " << ButtonName(e.Button);
+      break;
+    case ScriptAction::Key:
+      s << "key " << KeyName(e.Key);
+      break;
   }
   return s.str();
 }
@@ -194,7 +210,7 @@ void ApplyScriptEvent(PC& pc, const ScriptEvent& e) {
     return b == ScriptButton::Left ? 1 : b == ScriptButton::Right ? 2 : 4;
   };
   auto flagBit = [](ScriptButton b) -> uint8_t {
-    return b == ScriptButton::Shift ? KeyFlagLeftShift
+    return b == ScriptButton::Shift  ? KeyFlagLeftShift
            : b == ScriptButton::Ctrl ? KeyFlagCtrl
                                      : KeyFlagAlt;
   };
@@ -205,12 +221,16 @@ void ApplyScriptEvent(PC& pc, const ScriptEvent& e) {
       pc.Mouse().SetPosition(e.X * 2, e.Y);
       break;
     case ScriptAction::Press:
-      if (isButton) pc.Mouse().Buttons |= buttonBit(e.Button);
-      else pc.KeyFlags() |= flagBit(e.Button);
+      if (isButton)
+        pc.Mouse().Buttons |= buttonBit(e.Button);
+      else
+        pc.KeyFlags() |= flagBit(e.Button);
       break;
     case ScriptAction::Release:
-      if (isButton) pc.Mouse().Buttons &= static_cast<uint16_t>(~buttonBit(e.Button));
-      else pc.KeyFlags() &= static_cast<uint8_t>(~flagBit(e.Button));
+      if (isButton)
+        pc.Mouse().Buttons &= static_cast<uint16_t>(~buttonBit(e.Button));
+      else
+        pc.KeyFlags() &= static_cast<uint8_t>(~flagBit(e.Button));
       break;
     case ScriptAction::Key:
       pc.Keyboard().Push(e.Key);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint16_t kProgramUnit = 0x0001;
 
-void Log(Game& g, const std::string& text) { LogLine(g.logs, g.dos, text, g.StartLog); }
+void Log(Game& g, const std::string& text) {
+  LogLine(g.logs, g.dos, text, g.StartLog);
+}
 
 // The modules start before the main program, in this order.
 void ModuleStartup(Game& g) {
@@ -96,24 +98,6 @@ void CreateOpeningFleets(Game& g) {
   }
 }
 
-}  // namespace
-
-bool LoadBackground(Game& g) {
-  constexpr uint32_t place = FaultPlace(kProgramUnit, 0x0D00);
-  ByteFile f;
-  if (g.dos.TryOpenRead("ep\\bgpic.ep", f) != 0) return false;
-  g.dos.Skip(f, 14, place);
-  std::array<uint8_t, 320> row;
-  for (uint16_t y = 0; y < 200; ++y) {
-    g.dos.Read(f, row.data(), row.size(), place);
-    for (uint16_t x = 0; x < 320; ++x) PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
-  }
-  g.dos.Close(f);
-  return true;
-}
-
-namespace {
-
 // The start-up sequence, up to the main loop.
 void Startup(Game& g) {
   LogOpen(g.logs, g.dos, "kestrom.log", g.StartLog);
@@ -151,7 +135,8 @@ void Startup(Game& g) {
   InstallTimer(g.speed, g.pc);
 
   Log(g, "Loading Stars...");
-  for (int i = 1; i <= StarCount; ++i) InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
+  for (int i = 1; i <= StarCount; ++i)
+    InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
 
   Log(g, "Init vga...");
   SetGraphicsMode(g.pc);
@@ -195,26 +180,50 @@ void TestKeys(Game& g) {
   }
 }
 
-void MainLoop(Game& g) {
-  for (;;) {
-    g.pc.FrameStart();
-    SampleInput(g);
-    UpdateWorld(g.world, g.rng, g.tables);
-    if (g.input.AltDown) AltView(g);
-    else CommandView(g);
-    if (g.input.AltPressed || g.input.AltReleased) ClearMarkers(g.world.markers);
-    DrawStatusOverlay(g);
-    DrawMouseCursor(g);
-    CopyPage(g.pc, g.BackPage(), ScreenPage(g.pc));
-    WaitFrame(g.speed, g.pc, 2);
-    CopyPage(g.pc, g.BackgroundPage(), g.BackPage());
-    TestKeys(g);
-    g.pc.FrameEnd();
-    if (g.input.Key == 27 || g.pc.QuitRequested) break;
-  }
+// On every stop that skips the shutdown: the timer hook and the graphics mode
+// must not outlive the program.
+void LeaveMachineUsable(Game& g) {
+  RestoreTimer(g.speed, g.pc);
+  if (g.pc.VideoMode() != VideoModeText) SetTextMode(g.pc);
 }
 
-void Shutdown(Game& g) {
+}  // namespace
+
+bool LoadBackground(Game& g) {
+  constexpr uint32_t place = FaultPlace(kProgramUnit, 0x0D00);
+  ByteFile f;
+  if (g.dos.TryOpenRead("ep\\bgpic.ep", f) != 0) return false;
+  g.dos.Skip(f, 14, place);
+  std::array<uint8_t, 320> row;
+  for (uint16_t y = 0; y < 200; ++y) {
+    g.dos.Read(f, row.data(), row.size(), place);
+    for (uint16_t x = 0; x < 320; ++x)
+      PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
+  }
+  g.dos.Close(f);
+  return true;
+}
+
+bool RunFrame(Game& g) {
+  g.pc.FrameStart();
+  SampleInput(g);
+  UpdateWorld(g.world, g.rng, g.tables);
+  if (g.input.AltDown)
+    AltView(g);
+  else
+    CommandView(g);
+  if (g.input.AltPressed || g.input.AltReleased) ClearMarkers(g.world.markers);
+  DrawStatusOverlay(g);
+  DrawMouseCursor(g);
+  CopyPage(g.pc, g.BackPage(), ScreenPage(g.pc));
+  WaitFrame(g.speed, g.pc, 2);
+  CopyPage(g.pc, g.BackgroundPage(), g.BackPage());
+  TestKeys(g);
+  g.pc.FrameEnd();
+  return !(g.input.Key == 27 || g.pc.QuitRequested);
+}
+
+void StopProgram(Game& g) {
   SpeakerOff(g.pc);
   Log(g, "clear Dreh2D...");
   D2DRelease(g.d2d);
@@ -223,7 +232,8 @@ void Shutdown(Game& g) {
   Log(g, "restoring timer...");
   RestoreTimer(g.speed, g.pc);
   Log(g, "killing stars...");
-  for (int i = 1; i <= StarCount; ++i) DoneStar(g.stars.Stars[i]);
+  for (int i = 1; i <= StarCount; ++i)
+    DoneStar(g.stars.Stars[i]);
   Log(g, "del 2 virual pages...");
   FreePages(g.vga, 2);
   Log(g, "setting textmode...");
@@ -233,15 +243,6 @@ void Shutdown(Game& g) {
   g.dos.WriteLine("");
   g.dos.WriteLine("selten Gleitkommafehler");
 }
-
-// On every stop that skips the shutdown: the timer hook and the graphics mode
-// must not outlive the program.
-void LeaveMachineUsable(Game& g) {
-  RestoreTimer(g.speed, g.pc);
-  if (g.pc.VideoMode() != VideoModeText) SetTextMode(g.pc);
-}
-
-}  // namespace
 
 void Randomize(Game& g) {
   if (g.pc.SeedOverride) {
@@ -270,13 +271,18 @@ void SampleInput(Game& g) {
   update((flags & KeyFlagAlt) != 0, in.AltDown, in.AltPressed, in.AltReleased);
 }
 
+void StartProgram(Game& g) {
+  ModuleStartup(g);
+  Randomize(g);
+  Startup(g);
+}
+
 int RunProgram(Game& g) {
   try {
-    ModuleStartup(g);
-    Randomize(g);
-    Startup(g);
-    MainLoop(g);
-    Shutdown(g);
+    StartProgram(g);
+    while (RunFrame(g)) {
+    }
+    StopProgram(g);
     return 0;
   } catch (const RunError& e) {
     LeaveMachineUsable(g);

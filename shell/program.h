@@ -14,6 +14,15 @@ extern const char* const CreditLine;
 // comes back here with its text written, the timer unhooked and text mode back.
 int RunProgram(Game& g);
 
+// The three stages of RunProgram, for benchmarks and tests that drive frames
+// one by one. They throw what RunProgram catches (RunError, ProgramStop, ...).
+// StartProgram: the module start-up and the start-up sequence.
+// RunFrame: one pass of the main loop; false when the player ended the game.
+// StopProgram: the shutdown, with its log lines and closing text.
+void StartProgram(Game& g);
+bool RunFrame(Game& g);
+void StopProgram(Game& g);
+
 // The per-frame input: the mouse, at most one key, Shift, Ctrl and Alt.
 void SampleInput(Game& g);
 
