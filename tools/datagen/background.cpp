@@ -8,17 +8,6 @@
 
 namespace {
 
-// Smooth noise: hashed values on a lattice of the given cell size, blended.
-double Smooth(int x, int y, int cell, uint32_t seed) {
-  const int gx = x / cell, gy = y / cell;
-  const double fx = (x % cell) / static_cast<double>(cell);
-  const double fy = (y % cell) / static_cast<double>(cell);
-  const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  const double a = Noise01(gx, gy, seed), b = Noise01(gx + 1, gy, seed);
-  const double c = Noise01(gx, gy + 1, seed), d = Noise01(gx + 1, gy + 1, seed);
-  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
-
 uint8_t Console(int shade) {
   return static_cast<uint8_t>(Ramp::Console + shade);
 }
@@ -49,7 +38,7 @@ void Space(EpPicture& p) {
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < PanelLeft; ++x) {
       // Two layers of cloud, thinned out so that most of the sky stays black.
-      const double cloud = 0.65 * Smooth(x, y, 48, 11) + 0.35 * Smooth(x, y, 16, 12);
+      const double cloud = 0.65 * SmoothNoise(x, y, 48, 11) + 0.35 * SmoothNoise(x, y, 16, 12);
       const double dither = Noise01(x, y, 13) * 0.6;
       const int level = static_cast<int>((cloud - 0.52) * 14 + dither);
       p.At(x, y) = level >= 1 ? static_cast<uint8_t>(Ramp::Nebula + std::min(level, 4)) : 0;

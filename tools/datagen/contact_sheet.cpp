@@ -109,12 +109,13 @@ IndexedPng MakeContactSheet() {
   // Beside it, the ramps of ten: row k holds 10k + 1 .. 10k + 10, dark to bright.
   const int rampLeft = gridLeft + 16 * 16 + 60;
   for (int k = 0; k < 26; ++k) {
-    sheet.Number(rampLeft, y + k * 10, 10 * k + 1);
+    sheet.Number(rampLeft, y + k * 12, 10 * k + 1);
     for (int n = 1; n <= 10 && 10 * k + n < 256; ++n) {
-      sheet.Block(rampLeft + 28 + (n - 1) * 10, y + k * 10, 9, 9, static_cast<uint8_t>(10 * k + n));
+      sheet.Block(rampLeft + 32 + (n - 1) * 12, y + k * 12, 11, 10,
+                  static_cast<uint8_t>(10 * k + n));
     }
   }
-  y += 26 * 10 + 10;
+  y += 26 * 12 + 6;
   sheet.Rule(y);
   y += 10;
 

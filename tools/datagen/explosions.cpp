@@ -22,20 +22,25 @@ EpPicture Fireball(const Blast& b) {
   EpPicture picture(b.Size, b.Size);
   const double half = b.Size / 2.0;
   const int c = b.Size / 2;
+  const int cell = std::max(2, b.Size / 5);  // the size of the flames' tongues
   for (int y = 0; y < b.Size; ++y) {
     for (int x = 0; x < b.Size; ++x) {
       const double r = std::hypot(x - c, y - c) / half;
       const double n = Noise01(x, y, b.Seed);
-      const double ragged = b.Reach * (0.8 + 0.35 * Noise01(x / 2, y / 2, b.Seed + 1));
+      const double tongues = SmoothNoise(x, y, cell, b.Seed + 1);
+      const double reach = b.Reach * (0.72 + 0.45 * tongues);
       uint8_t colour = 0;
-      if (r < ragged) {
-        const double heat = b.Core * (1.0 - std::pow(r / ragged, 1.6)) + (n - 0.5) * 3.0;
+      if (r < reach) {
+        const double flicker = SmoothNoise(x, y, std::max(2, cell / 2), b.Seed + 2);
+        const double heat =
+            b.Core * (1.0 - std::pow(r / reach, 2.0)) + (flicker - 0.5) * 4.0 + (n - 0.5) * 1.2;
         if (heat >= 1.5) {
           colour = static_cast<uint8_t>(Ramp::Fire + std::clamp(static_cast<int>(heat), 1, 10));
         } else {
-          colour = static_cast<uint8_t>(Ramp::Smoke + 2 + static_cast<int>(n * 4));
+          colour = static_cast<uint8_t>(Ramp::Smoke + 3 + static_cast<int>(flicker * 4));
         }
-        if (Noise01(x, y, b.Seed + 2) < b.Holes * (0.3 + r)) colour = 0;
+        const double burnt = SmoothNoise(x, y, 3, b.Seed + 3) * 0.8 + n * 0.2;
+        if (burnt < b.Holes * (0.4 + r)) colour = 0;
       } else if (r < 1.0 && n < b.Sparks) {
         colour = static_cast<uint8_t>(Ramp::Fire + 7 + static_cast<int>(n / b.Sparks * 3));
       }

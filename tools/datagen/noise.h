@@ -19,3 +19,15 @@ constexpr uint32_t Hash3(uint32_t a, uint32_t b, uint32_t c) {
 constexpr double Noise01(int x, int y, uint32_t seed) {
   return Hash3(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) / 4294967296.0;
 }
+
+// Smooth noise in [0, 1): values hashed on a lattice of the given cell size
+// (in pixels) and blended between, for clouds and flames. x, y >= 0.
+constexpr double SmoothNoise(int x, int y, int cell, uint32_t seed) {
+  const int gx = x / cell, gy = y / cell;
+  const double fx = (x % cell) / static_cast<double>(cell);
+  const double fy = (y % cell) / static_cast<double>(cell);
+  const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const double a = Noise01(gx, gy, seed), b = Noise01(gx + 1, gy, seed);
+  const double c = Noise01(gx, gy + 1, seed), d = Noise01(gx + 1, gy + 1, seed);
+  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}

@@ -92,7 +92,8 @@ EpPicture Hammerhead() {
 // Kind 7: a claw, two arms reaching forward around the body.
 EpPicture Claw() {
   ShipDrawing s(21, 25);
-  s.Polygon({{5, 13}, {7, 3}, {8.5, 0}, {10.5, 4}, {10.5, 13}, {9, 19}, {5, 21}}, Part::Wing);
+  s.Polygon({{5, 13}, {7, 3}, {8, 0}, {9.2, 0}, {10.5, 4}, {10.5, 13}, {9, 19}, {5, 21}},
+            Part::Wing);
   s.Ellipse(0, 14, 5, 8, Part::Hull);
   s.Ellipse(0, 15, 2.5, 4.5, Part::Plate);
   s.Box(0, 21, 2.5, 23, Part::Engine);
@@ -150,21 +151,22 @@ EpPicture Battleship() {
   return s.Shade({Ramp::Steel, Ramp::Iron});
 }
 
-// Kind 11: a carrier, a wide flat deck between two hangar pods.
+// Kind 11: a carrier, a long flight deck between two hangar pods.
 EpPicture Carrier() {
   ShipDrawing s(29, 35);
-  s.Polygon({{0, 0}, {3, 1}, {6, 4}, {8, 10}, {9, 28}, {8, 31.5}, {0, 31.5}}, Part::Hull);
-  s.Polygon({{8.5, 6}, {12, 8}, {14.5, 13}, {14.5, 26}, {12.5, 29}, {8.5, 28}}, Part::Wing);
-  s.Box(10.5, 12, 12.5, 25, Part::Plate);
-  s.Box(0, 5, 2, 29, Part::Plate);
-  s.Dot(0, 9, Part::Lamp);
-  s.Dot(0, 15, Part::Lamp);
-  s.Dot(0, 21, Part::Lamp);
-  s.Dot(0, 27, Part::Lamp);
-  s.Box(3.5, 31.5, 7, 33, Part::Engine);
-  s.Box(3.5, 33, 7, 35, Part::Flame);
-  s.Box(10, 29, 12, 31, Part::Flame);
-  s.Ellipse(5.5, 6.5, 1, 1.5, Part::Glass);
+  s.Polygon({{0, 0}, {2.5, 2}, {5, 6}, {6.5, 12}, {7, 30}, {5.5, 32.5}, {0, 32.5}}, Part::Hull);
+  s.Polygon({{6.5, 9}, {10, 6.5}, {13, 8.5}, {14.5, 13}, {14.5, 27}, {13, 30}, {6.5, 30}},
+            Part::Wing);
+  s.Box(9, 9.5, 12.5, 11.5, Part::Engine);
+  s.Box(10, 14, 12.5, 26, Part::Plate);
+  s.Box(0, 8, 1.6, 30, Part::Plate);
+  for (int y : {10, 15, 20, 25})
+    s.Dot(0, y, Part::Lamp);
+  s.Box(2.5, 32.5, 6, 33.5, Part::Engine);
+  s.Box(2.5, 33.5, 6, 35, Part::Flame);
+  s.Box(10, 30, 12.5, 31.5, Part::Flame);
+  s.Ellipse(0, 4.5, 1, 1.6, Part::Glass);
+  s.Dot(14, 14, Part::Lamp);
   return s.Shade({Ramp::Sand, Ramp::Slate});
 }
 
