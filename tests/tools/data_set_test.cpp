@@ -8,6 +8,7 @@
 
 #include "tools/common/pal_file.h"
 #include "tools/datagen/background.h"
+#include "tools/datagen/contact_sheet.h"
 #include "tools/datagen/palette.h"
 #include "tools/tool_test_support.h"
 
@@ -217,4 +218,21 @@ TEST(DataSet, BackgroundKeepsStarsShipsAndTheButtonClear) {
       ASSERT_EQ(bg.At(x, y), inside) << x << ", " << y;
   }
   EXPECT_LT(3 * Luminance(palette.Colours[inside]), Luminance(palette.Colours[26]));
+}
+
+TEST(DataSet, ContactSheetInDocsShowsTheCurrentArt) {
+  // Compared as pixels and colours, not as bytes: the compression may differ
+  // between zlib versions.
+  IndexedPng committed;
+  std::string error;
+  ASSERT_TRUE(DecodePng(
+      ReadOrFail(std::filesystem::path(KESTROM_TEST_DIR) / ".." / "docs" / "contact-sheet.png"),
+      committed, error))
+      << error;
+  const IndexedPng drawn = MakeContactSheet();
+  EXPECT_EQ(committed.Width, drawn.Width);
+  EXPECT_EQ(committed.Height, drawn.Height);
+  EXPECT_TRUE(committed.Colours == drawn.Colours);
+  EXPECT_TRUE(committed.Pixels == drawn.Pixels)
+      << "redraw it: cmake --build build -t kestrom-contact-sheet";
 }
