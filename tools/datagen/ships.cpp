@@ -66,13 +66,14 @@ EpPicture Dart() {
   return s.Shade({Ramp::Sand, Ramp::Bronze});
 }
 
-// Kind 5: an interceptor, a small delta.
+// Kind 5: an interceptor, a short body between two forward-reaching wing tips.
 EpPicture Interceptor() {
   ShipDrawing s(11, 11);
-  s.Polygon({{0, 0}, {2, 4}, {5.5, 8.5}, {5.5, 10}, {2, 9}, {0, 9.3}}, Part::Hull);
-  s.Ellipse(0, 4.5, 0.6, 1.2, Part::Glass);
+  s.Polygon({{0, 0}, {1.2, 2.5}, {1.6, 9}, {0, 9.5}}, Part::Hull);
+  s.Polygon({{1.2, 6}, {4.2, 1.5}, {5.5, 2.5}, {5.5, 8}, {1.6, 9.3}}, Part::Wing);
+  s.Ellipse(0, 4, 0.6, 1.2, Part::Glass);
   s.Box(0, 9.2, 0.6, 11, Part::Flame);
-  return s.Shade({Ramp::Steel, Ramp::Steel});
+  return s.Shade({Ramp::Steel, Ramp::Bronze});
 }
 
 // Kind 6: a hammerhead, a crossbar on a long neck over the engine block.
