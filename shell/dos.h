@@ -21,6 +21,13 @@ struct RunError {
   uint32_t Place = 0;  // segment:offset of the fault, as shown in the message
 };
 
+// A data set that does not fit one of the game's fixed stores (pictures,
+// picture points, animation pixels): the message names the file and the
+// limit; the program writes it and ends with exit code 1.
+struct CapacityStop {
+  std::string Message;
+};
+
 // An orderly stop of the program with an exit code; its text has already been written.
 struct ProgramStop {
   int Code;

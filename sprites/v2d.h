@@ -17,7 +17,7 @@ struct V2D {
   std::array<uint16_t, MaxFrameSlots + 1> FrameStart{};               // slots 1..99
   std::array<uint16_t, MaxFrameSlots + 1> FrameMaxX{};
   std::array<uint16_t, MaxFrameSlots + 1> FrameMaxY{};
-  uint16_t NextFramePixel = 1;
+  uint32_t NextFramePixel = 1;  // 65536 once the store is full, so wider than an index
   uint16_t NextFrameSlot = 1;
 };
 
