@@ -47,14 +47,22 @@ void DrawBolt(Page& page, const Clip& clip, double sx, double sy, double heading
 
 uint8_t SideColour(uint8_t side) {
   switch (side) {
-    case 1: return 30;
-    case 2: return 20;
-    case 3: return 40;
-    case 4: return 50;
-    case 20: return 170;
-    case 30: return 170;
-    case 40: return 160;
-    default: return 5;
+    case 1:
+      return 30;
+    case 2:
+      return 20;
+    case 3:
+      return 40;
+    case 4:
+      return 50;
+    case 20:
+      return 170;
+    case 30:
+      return 170;
+    case 40:
+      return 160;
+    default:
+      return 5;
   }
 }
 
@@ -96,8 +104,8 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
     int16_t spanY = 0;
     const auto x = static_cast<double>(RoundAway(c.X) - view.ViewX);
     const auto y = static_cast<double>(RoundAway(c.Y) - view.ViewY);
-    D2DDrawRotated(pictures, t, clip, x, y, TableIndex(RoundAway(c.Heading)), c.Kind, spanX,
-                   spanY, page);
+    D2DDrawRotated(pictures, t, clip, x, y, TableIndex(RoundAway(c.Heading)), c.Kind, spanX, spanY,
+                   page);
     c.Width = static_cast<uint16_t>(spanX);
     c.Height = static_cast<uint16_t>(spanY);
   }
@@ -111,9 +119,12 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
 
 void DrawBrackets(uint8_t mode, Page& page, const Craft& c, const Clip& clip, const View& view) {
   uint8_t k = 0;
-  if (mode == 1) k = 70;
-  else if (mode == 2) k = SideColour(c.Side);
-  else return;
+  if (mode == 1)
+    k = 70;
+  else if (mode == 2)
+    k = SideColour(c.Side);
+  else
+    return;
   const uint8_t k3 = Low8(k - 3);
   const uint8_t k6 = Low8(k - 6);
   const int64_t hx = c.Width / 2 + 3;
@@ -151,11 +162,13 @@ void DrawStatusBars(Page& page, const Craft& c, const Clip& clip, const View& vi
   const int64_t y6 = cy + hh + 6;
 
   int64_t n = 0;
-  if (c.MaxShield != 0) n = RoundAway(static_cast<double>(c.Shield) / c.MaxShield * static_cast<double>(w + 2));
+  if (c.MaxShield != 0)
+    n = RoundAway(static_cast<double>(c.Shield) / c.MaxShield * static_cast<double>(w + 2));
   if (c.Shield > 0) DrawLine(clip, Low16(x0), Low16(y5), Low16(x0 + n), Low16(y5), 90, page);
 
   int64_t m = 0;
-  if (c.MaxHull != 0) m = RoundAway(static_cast<double>(c.Hull) / c.MaxHull * static_cast<double>(w + 2));
+  if (c.MaxHull != 0)
+    m = RoundAway(static_cast<double>(c.Hull) / c.MaxHull * static_cast<double>(w + 2));
   DrawLine(clip, Low16(x0), Low16(y6), Low16(x0 + m), Low16(y6), 100, page);
 
   Pixel(clip, cx - hw - 2, y5, 80, page);

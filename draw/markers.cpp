@@ -10,7 +10,9 @@ constexpr int32_t kViewRight = 279;
 constexpr int32_t kViewBottom = 199;
 
 // Sums of 32-bit signed values, wrapping as 32-bit arithmetic does.
-int32_t Sum32(int64_t v) { return Low32(v); }
+int32_t Sum32(int64_t v) {
+  return Low32(v);
+}
 
 }  // namespace
 

@@ -19,5 +19,4 @@ void DrawMarker(Page& page, Marker& m, const Clip& clip, const View& view);
 
 // Draws the current frame of e centred on its position; the frame's spans go
 // into e.Width and e.Height.
-void DrawExplosion(Page& page, Explosion& e, const Clip& clip, const View& view,
-                   const V2D& frames);
+void DrawExplosion(Page& page, Explosion& e, const Clip& clip, const View& view, const V2D& frames);

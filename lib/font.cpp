@@ -130,7 +130,8 @@ constexpr std::array<Glyph, FontGlyphCount + 1> BuildGlyphs() {
 
 constexpr std::array<uint8_t, FontGlyphCount + 1> BuildChars() {
   std::array<uint8_t, FontGlyphCount + 1> chars{};
-  for (int j = 1; j <= FontGlyphCount; ++j) chars[j] = kGlyphPatterns[j - 1].Char;
+  for (int j = 1; j <= FontGlyphCount; ++j)
+    chars[j] = kGlyphPatterns[j - 1].Char;
   return chars;
 }
 
@@ -145,8 +146,9 @@ void DrawText(const Clip& clip, uint16_t x, uint16_t y, const std::string& text,
   for (size_t i = 1; i <= length; ++i) {
     const auto ch = static_cast<uint8_t>(text[i - 1]);
     int j = 1;
-    while (j <= FontGlyphCount && FontChars[j] != ch) ++j;
-    if (j > FontGlyphCount) continue;  // no glyph: the cell stays empty
+    while (j <= FontGlyphCount && FontChars[j] != ch)
+      ++j;
+    if (j > FontGlyphCount) continue;                  // no glyph: the cell stays empty
     const auto o = static_cast<uint8_t>(6 * (i - 1));  // held in 8 bits
     const Glyph& g = FontGlyphs[j];
     for (int l = 1; l <= 5; ++l) {

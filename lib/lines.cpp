@@ -7,9 +7,13 @@ namespace {
 
 constexpr uint16_t kLinesUnit = 0x0004;
 
-int16_t Abs16(int16_t v) { return Low16(v < 0 ? -static_cast<int32_t>(v) : v); }
+int16_t Abs16(int16_t v) {
+  return Low16(v < 0 ? -static_cast<int32_t>(v) : v);
+}
 
-int16_t Add16(int16_t a, int16_t b) { return Low16(static_cast<int32_t>(a) + b); }
+int16_t Add16(int16_t a, int16_t b) {
+  return Low16(static_cast<int32_t>(a) + b);
+}
 
 }  // namespace
 

@@ -22,7 +22,9 @@ double ArcSin(double x) {
   return std::atan(x / std::sqrt(1.0 - x * x));
 }
 
-double RadToDeg(double x) { return x * 57.29577951308232; }
+double RadToDeg(double x) {
+  return x * 57.29577951308232;
+}
 
 double AngleOf(double s, double c) {
   // The four cases in this order; a later match replaces an earlier one.

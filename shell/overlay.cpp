@@ -33,10 +33,17 @@ void DrawMouseCursor(Page& page, Clip& clip, Overlay& overlay, const MouseRegs& 
   clip.ClipRight = 319;
   uint8_t c = 6;
   switch (overlay.CursorKind) {
-    case 1: c = 26; break;
-    case 2: c = 30; break;
-    case 3: c = 20; break;
-    default: break;
+    case 1:
+      c = 26;
+      break;
+    case 2:
+      c = 30;
+      break;
+    case 3:
+      c = 20;
+      break;
+    default:
+      break;
   }
   const auto mx = static_cast<int16_t>(mouse.MouseCX);
   const auto my = static_cast<int16_t>(mouse.MouseDX);
@@ -57,4 +64,6 @@ void DrawStatusOverlay(Game& g) {
                     g.input.Key);
 }
 
-void DrawMouseCursor(Game& g) { DrawMouseCursor(g.BackPage(), g.vga.clip, g.overlay, g.mouse); }
+void DrawMouseCursor(Game& g) {
+  DrawMouseCursor(g.BackPage(), g.vga.clip, g.overlay, g.mouse);
+}

@@ -16,7 +16,9 @@ int TableIndex(int64_t d) {
 
 }  // namespace
 
-void D2DReset(Dreh2D& d) { d.NextFreePoint = 0; }
+void D2DReset(Dreh2D& d) {
+  d.NextFreePoint = 0;
+}
 
 void D2DAllocate(Dreh2D& d) {
   d.PointColour = std::make_unique<std::array<uint8_t, MaxPicturePoints>>();

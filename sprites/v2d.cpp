@@ -15,7 +15,9 @@ void V2DAllocate(V2D& v) {
   v.NextFrameSlot = 1;
 }
 
-void V2DRelease(V2D& v) { v.FramePixels.reset(); }
+void V2DRelease(V2D& v) {
+  v.FramePixels.reset();
+}
 
 void V2DLoadFrame(V2D& v, const Dos& dos, const std::string& fileName, uint8_t& slot) {
   constexpr uint32_t place = FaultPlace(kV2DUnit, 0x0100);
@@ -42,9 +44,9 @@ void V2DLoadFrame(V2D& v, const Dos& dos, const std::string& fileName, uint8_t& 
   v.NextFrameSlot = static_cast<uint16_t>(s + 1);
 }
 
-void V2DDrawFrame(const V2D& v, const Clip& clip, double x, double y, uint16_t slot,
-                  uint8_t hAlign, uint8_t vAlign, uint8_t orientation, uint16_t& spanX,
-                  uint16_t& spanY, Page& page) {
+void V2DDrawFrame(const V2D& v, const Clip& clip, double x, double y, uint16_t slot, uint8_t hAlign,
+                  uint8_t vAlign, uint8_t orientation, uint16_t& spanX, uint16_t& spanY,
+                  Page& page) {
   // Only slots that hold a loaded frame have pixels to draw.
   if (slot < 1 || slot >= v.NextFrameSlot) return;
   int16_t x0 = Low16(RoundAway(x));
@@ -55,10 +57,14 @@ void V2DDrawFrame(const V2D& v, const Clip& clip, double x, double y, uint16_t s
   const bool turned = orientation % 2 == 0;
   const uint16_t ew = turned ? maxY : maxX;
   const uint16_t eh = turned ? maxX : maxY;
-  if (hAlign == 0) x0 = Low16(x0 - ew / 2);
-  else if (hAlign == 1) x0 = Low16(x0 - ew);
-  if (vAlign == 0) y0 = Low16(y0 - eh / 2);
-  else if (vAlign == 1) y0 = Low16(y0 - eh);
+  if (hAlign == 0)
+    x0 = Low16(x0 - ew / 2);
+  else if (hAlign == 1)
+    x0 = Low16(x0 - ew);
+  if (vAlign == 0)
+    y0 = Low16(y0 - eh / 2);
+  else if (vAlign == 1)
+    y0 = Low16(y0 - eh);
   spanX = ew;
   spanY = eh;
 
@@ -69,14 +75,38 @@ void V2DDrawFrame(const V2D& v, const Clip& clip, double x, double y, uint16_t s
       int px = 0;
       int py = 0;
       switch (orientation) {
-        case 1: px = x0 + c; py = y0 + r; break;
-        case 2: px = x0 + maxY - r; py = y0 + c; break;
-        case 3: px = x0 + maxX - c; py = y0 + maxY - r; break;
-        case 4: px = x0 + r; py = y0 + maxX - c; break;
-        case 5: px = x0 + maxX - c; py = y0 + r; break;
-        case 6: px = x0 + maxY - r; py = y0 + maxX - c; break;
-        case 7: px = x0 + c; py = y0 + maxY - r; break;
-        default: px = x0 + r; py = y0 + c; break;
+        case 1:
+          px = x0 + c;
+          py = y0 + r;
+          break;
+        case 2:
+          px = x0 + maxY - r;
+          py = y0 + c;
+          break;
+        case 3:
+          px = x0 + maxX - c;
+          py = y0 + maxY - r;
+          break;
+        case 4:
+          px = x0 + r;
+          py = y0 + maxX - c;
+          break;
+        case 5:
+          px = x0 + maxX - c;
+          py = y0 + r;
+          break;
+        case 6:
+          px = x0 + maxY - r;
+          py = y0 + maxX - c;
+          break;
+        case 7:
+          px = x0 + c;
+          py = y0 + maxY - r;
+          break;
+        default:
+          px = x0 + r;
+          py = y0 + c;
+          break;
       }
       PutPixel(clip, static_cast<uint16_t>(px), static_cast<uint16_t>(py), *pixel, page);
     }

@@ -36,9 +36,8 @@ std::vector<PixelAt> Join(std::vector<PixelAt> a, const std::vector<PixelAt>& b)
 TEST(DrawText, TheLetterAAt1And1) {
   Page page{};
   DrawText(Clip{}, 1, 1, "A", 29, page);
-  const std::vector<PixelAt> expected = {{4, 2, 29}, {3, 3, 29}, {5, 3, 29}, {3, 4, 29},
-                                         {5, 4, 29}, {2, 5, 29}, {6, 5, 29}, {2, 6, 29},
-                                         {6, 6, 29}};
+  const std::vector<PixelAt> expected = {{4, 2, 29}, {3, 3, 29}, {5, 3, 29}, {3, 4, 29}, {5, 4, 29},
+                                         {2, 5, 29}, {6, 5, 29}, {2, 6, 29}, {6, 6, 29}};
   EXPECT_EQ(fixture::PixelsOf(page), expected);
 }
 
@@ -61,7 +60,9 @@ TEST(DrawText, GlyphsInTheirSixPixelCells) {
       {"0", fixture::Sorted(GlyphAt(10, 20, ".XXX. X..XX X.X.X XX..X .XXX.", 5))},
       {"-", fixture::Sorted(GlyphAt(10, 20, "..... ..... XXXXX ..... .....", 5))},
       // Characters without a glyph draw nothing but take their cells.
-      {"\x02\x80" "B", fixture::Sorted(GlyphAt(22, 20, b, 5))},
+      {"\x02\x80"
+       "B",
+       fixture::Sorted(GlyphAt(22, 20, b, 5))},
       // The 44th character: its offset 258 is held in 8 bits as 2.
       {std::string(43, ' ') + "A", fixture::Sorted(GlyphAt(12, 20, a, 5))},
   };
@@ -87,11 +88,14 @@ TEST(FontTables, EveryCharacterHasOneGlyphOfInkBytes) {
   std::set<uint8_t> chars;
   for (int j = 1; j <= FontGlyphCount; ++j) {
     EXPECT_TRUE(chars.insert(FontChars[j]).second) << "glyph " << j;
-    for (uint8_t b : FontGlyphs[j]) EXPECT_LE(b, 1) << "glyph " << j;
+    for (uint8_t b : FontGlyphs[j])
+      EXPECT_LE(b, 1) << "glyph " << j;
   }
   const std::string printable =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?.,: -+*/=\\|><)(][%#$^@'&_\"~";
-  for (char ch : printable) EXPECT_EQ(chars.count(static_cast<uint8_t>(ch)), 1u) << ch;
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?.,: "
+      "-+*/=\\|><)(][%#$^@'&_\"~";
+  for (char ch : printable)
+    EXPECT_EQ(chars.count(static_cast<uint8_t>(ch)), 1u) << ch;
   for (int code : {0x00, 0x01, 0x03, 0x18, 0x19, 0x1A, 0x1B, 0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A}) {
     EXPECT_EQ(chars.count(static_cast<uint8_t>(code)), 1u) << code;
   }

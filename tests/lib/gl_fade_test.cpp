@@ -54,13 +54,14 @@ TEST(LoadPalette, FilesOfAtLeast828BytesSetAll256ColoursAndTheHeaderIsIgnored) {
   };
   for (const Case c : {Case{828, 0x00}, Case{828, 0xFF}, Case{1000, 0x55}}) {
     Machine m;
-    const auto dir = fixture::TempDir("palette-" + std::to_string(c.length) + "-" +
-                                      std::to_string(c.header));
+    const auto dir =
+        fixture::TempDir("palette-" + std::to_string(c.length) + "-" + std::to_string(c.header));
     fixture::WriteBytes(dir / "game2.pal", PaletteFile(c.length, c.header));
     Dos dos(dir, m.out, "");
     SetGraphicsMode(m.pc);
     LoadPalette(m.pc, dos, "game2.pal");
-    for (int i = 0; i < 256; ++i) ExpectColour(m.pc, i, i % 64, 63 - i % 64, i / 4);
+    for (int i = 0; i < 256; ++i)
+      ExpectColour(m.pc, i, i % 64, 63 - i % 64, i / 4);
   }
 }
 
@@ -77,7 +78,8 @@ TEST(LoadPalette, A827ByteFileSetsColours0To254AndStopsWithError100) {
   } catch (const RunError& e) {
     EXPECT_EQ(e.Code, 100);
   }
-  for (int i = 0; i < 255; ++i) ExpectColour(m.pc, i, i % 64, 63 - i % 64, i / 4);
+  for (int i = 0; i < 255; ++i)
+    ExpectColour(m.pc, i, i % 64, 63 - i % 64, i / 4);
   ExpectColour(m.pc, 255, 7, 8, 9);
 }
 

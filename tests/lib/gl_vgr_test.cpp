@@ -17,11 +17,11 @@ TEST(PutPixel, WritesOnlyInsideTheClipWindow) {
   const Clip play{0, 0, 279, 199};
   const Clip inner{10, 20, 30, 40};
   const Case cases[] = {
-      {initial, 0, 0, true},      {initial, 319, 199, true},  {initial, 320, 0, false},
-      {initial, 0, 200, false},   {initial, 65535, 10, false}, {initial, 10, 65535, false},
-      {play, 279, 10, true},      {play, 280, 10, false},      {inner, 10, 20, true},
-      {inner, 30, 40, true},      {inner, 9, 20, false},       {inner, 10, 19, false},
-      {inner, 31, 40, false},     {inner, 30, 41, false},
+      {initial, 0, 0, true},    {initial, 319, 199, true},   {initial, 320, 0, false},
+      {initial, 0, 200, false}, {initial, 65535, 10, false}, {initial, 10, 65535, false},
+      {play, 279, 10, true},    {play, 280, 10, false},      {inner, 10, 20, true},
+      {inner, 30, 40, true},    {inner, 9, 20, false},       {inner, 10, 19, false},
+      {inner, 31, 40, false},   {inner, 30, 41, false},
   };
   for (const Case& c : cases) {
     Page page{};
@@ -47,9 +47,11 @@ TEST(Pages, AllocatedPagesAreClearedAndTheRestStayEmpty) {
     ASSERT_NE(v.Pages[i], nullptr);
     EXPECT_TRUE(fixture::PixelsOf(*v.Pages[i]).empty()) << "page " << i;
   }
-  for (int i = 3; i <= MaxPages; ++i) EXPECT_EQ(v.Pages[i], nullptr);
+  for (int i = 3; i <= MaxPages; ++i)
+    EXPECT_EQ(v.Pages[i], nullptr);
   FreePages(v, 5);  // entries that were never allocated are skipped
-  for (int i = 1; i <= MaxPages; ++i) EXPECT_EQ(v.Pages[i], nullptr);
+  for (int i = 1; i <= MaxPages; ++i)
+    EXPECT_EQ(v.Pages[i], nullptr);
 }
 
 TEST(Pages, ClearPageFillsEveryByteWhateverTheClipWindow) {

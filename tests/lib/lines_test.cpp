@@ -17,7 +17,8 @@ struct Point {
 
 std::vector<PixelAt> Pixels(const std::vector<Point>& points, uint8_t c) {
   std::vector<PixelAt> p;
-  for (const Point& q : points) p.push_back({q.X, q.Y, c});
+  for (const Point& q : points)
+    p.push_back({q.X, q.Y, c});
   return fixture::Sorted(p);
 }
 
@@ -55,7 +56,8 @@ TEST(DrawLine, PixelsOutsideTheClipWindowAreDropped) {
   Page page{};
   DrawLine(play, 270, 5, 290, 5, 9, page);
   std::vector<Point> expected;
-  for (int x = 270; x <= 279; ++x) expected.push_back({x, 5});
+  for (int x = 270; x <= 279; ++x)
+    expected.push_back({x, 5});
   EXPECT_EQ(fixture::PixelsOf(page), Pixels(expected, 9));
 }
 
@@ -85,8 +87,11 @@ TEST(DrawLineReal, AValueBeyond32BitsIsRunTimeError207) {
     double v;
     bool fails;
   };
-  const Case cases[] = {{2147483647.4, false}, {2147483647.5, true}, {-2147483648.4, false},
-                        {-2147483648.5, true}, {1e300, true}};
+  const Case cases[] = {{2147483647.4, false},
+                        {2147483647.5, true},
+                        {-2147483648.4, false},
+                        {-2147483648.5, true},
+                        {1e300, true}};
   const Clip clip{0, 0, -1, -1};  // nothing visible: only the stop matters here
   for (const Case& c : cases) {
     for (int which = 0; which < 4; ++which) {

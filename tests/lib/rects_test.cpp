@@ -22,9 +22,8 @@ TEST(MouseInRect, TheCornersAreInclusive) {
     uint16_t x, y;
     bool inside;
   };
-  const Case cases[] = {{300, 170, true},  {316, 186, true},  {308, 178, true},
-                        {299, 170, false}, {317, 180, false}, {305, 169, false},
-                        {305, 187, false}, {0, 0, false}};
+  const Case cases[] = {{300, 170, true},  {316, 186, true},  {308, 178, true},  {299, 170, false},
+                        {317, 180, false}, {305, 169, false}, {305, 187, false}, {0, 0, false}};
   for (const Case& c : cases) {
     MouseRegs m;
     m.MouseCX = c.x;
