@@ -9,9 +9,7 @@ void TickEntry(void* context) {
 
 }  // namespace
 
-void SpeedStart(Speed& s) {
-  s.TickCount = 0;
-}
+void SpeedStart(Speed& s) { s.TickCount = 0; }
 
 void TimerTick(Speed& s, PC& pc) {
   uint8_t t = static_cast<uint8_t>(s.TickCount.load() + 1);
@@ -40,8 +38,7 @@ void WaitFrame(Speed& s, PC& pc, uint8_t n) {
   s.WaitCounter = 0;
   s.IdleCount = 0;
   uint64_t start = pc.Nanoseconds();
-  while (s.TickCount.load() == s.LastTick)
-    pc.WaitForTick();
+  while (s.TickCount.load() == s.LastTick) pc.WaitForTick();
   uint64_t waited = pc.Nanoseconds() - start;
   s.IdleCount = static_cast<int32_t>(waited / 10000u);
   s.LastTick = s.TickCount.load();

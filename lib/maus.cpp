@@ -9,13 +9,9 @@ void Call(MouseRegs& r, PC& pc, uint16_t function) {
 
 }  // namespace
 
-void MouseCall(MouseRegs& r, PC& pc) {
-  pc.Int33(r.MouseAX, r.MouseBX, r.MouseCX, r.MouseDX);
-}
+void MouseCall(MouseRegs& r, PC& pc) { pc.Int33(r.MouseAX, r.MouseBX, r.MouseCX, r.MouseDX); }
 
-bool MousePresent(const PC& pc) {
-  return pc.MouseVectorByte() != 0xCF;
-}
+bool MousePresent(const PC& pc) { return pc.MouseVectorByte() != 0xCF; }
 
 void MouseInit(MouseRegs& r, PC& pc) {
   Call(r, pc, 0);

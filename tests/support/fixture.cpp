@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,8 +32,7 @@ std::vector<uint8_t> SolidEp(int width, int height, uint8_t c) {
 void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
@@ -70,8 +69,7 @@ void WriteData(const fs::path& dir, const Options& o) {
       // A 5 x 7 ship, nose up: a colour per kind with a bright nose pixel.
       std::vector<uint8_t> px(35, 0);
       for (int y = 1; y < 7; ++y)
-        for (int x = 1; x < 4; ++x)
-          px[static_cast<size_t>(y * 5 + x)] = static_cast<uint8_t>(100 + n);
+        for (int x = 1; x < 4; ++x) px[static_cast<size_t>(y * 5 + x)] = static_cast<uint8_t>(100 + n);
       px[2] = 200;
       WriteBytes(dir / "ep" / ("ship" + std::to_string(n) + ".ep"), EpFile(5, 7, px));
     }
@@ -103,10 +101,8 @@ namespace {
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
+    if (c == '\'') q += "'\\''";
+    else q += c;
   }
   return q + "'";
 }
@@ -117,8 +113,7 @@ RunResult RunHeadless(const std::vector<std::string>& args) {
   static int counter = 0;
   fs::path dir = TempDir("run" + std::to_string(++counter));
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
-  for (const std::string& a : args)
-    cmd += " " + Quote(a);
+  for (const std::string& a : args) cmd += " " + Quote(a);
   cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
   int status = std::system(cmd.c_str());
   RunResult r;
