@@ -139,7 +139,7 @@ struct Frames {
   Frames() : dir(fixture::TempDir("explosion-frames")), dos(dir, out, "") {
     V2DAllocate(v);
     for (int n = 1; n <= 13; ++n) {
-      const std::string file = "f" + std::to_string(n) + ".ep";
+      const std::string file = std::string("f") + std::to_string(n) + ".ep";
       fixture::WriteBytes(dir / file, fixture::SolidEp(n, 1, static_cast<uint8_t>(n)));
       uint8_t slot = 0;
       V2DLoadFrame(v, dos, file, slot);

@@ -24,7 +24,7 @@ struct Store {
   }
   void Load(int width, int height, const std::vector<uint8_t>& pixels) {
     const int n = ++loaded;
-    const std::string file = "p" + std::to_string(n) + ".ep";
+    const std::string file = std::string("p") + std::to_string(n) + ".ep";
     fixture::WriteBytes(dir / file, fixture::EpFile(width, height, pixels));
     D2DLoadPicture(d, dos, file, n);
     d.PictureCount = static_cast<uint8_t>(n);

@@ -15,7 +15,7 @@ struct Frames {
     V2DAllocate(v);
   }
   uint8_t Load(int width, int height, const std::vector<uint8_t>& pixels) {
-    const std::string file = "f" + std::to_string(++files) + ".ep";
+    const std::string file = std::string("f") + std::to_string(++files) + ".ep";
     fixture::WriteBytes(dir / file, fixture::EpFile(width, height, pixels));
     uint8_t slot = 0;
     V2DLoadFrame(v, dos, file, slot);

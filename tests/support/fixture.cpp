@@ -111,9 +111,9 @@ std::string Quote(const std::string& s) {
 
 RunResult RunHeadless(const std::vector<std::string>& args) {
   static int counter = 0;
-  fs::path dir = TempDir("run" + std::to_string(++counter));
+  fs::path dir = TempDir(std::string("run") + std::to_string(++counter));
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
-  for (const std::string& a : args) cmd += " " + Quote(a);
+  for (const std::string& a : args) cmd += std::string(" ") + Quote(a);
   cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
   int status = std::system(cmd.c_str());
   RunResult r;
