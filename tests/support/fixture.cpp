@@ -113,7 +113,10 @@ RunResult RunHeadless(const std::vector<std::string>& args) {
   static int counter = 0;
   fs::path dir = TempDir(std::string("run") + std::to_string(++counter));
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
-  for (const std::string& a : args) cmd += std::string(" ") + Quote(a);
+  for (const std::string& a : args) {
+    cmd += ' ';
+    cmd += Quote(a);
+  }
   cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
   int status = std::system(cmd.c_str());
   RunResult r;
