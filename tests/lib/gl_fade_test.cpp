@@ -54,8 +54,8 @@ TEST(LoadPalette, FilesOfAtLeast828BytesSetAll256ColoursAndTheHeaderIsIgnored) {
   };
   for (const Case c : {Case{828, 0x00}, Case{828, 0xFF}, Case{1000, 0x55}}) {
     Machine m;
-    const auto dir =
-        fixture::TempDir(std::string("palette-") + std::to_string(c.length) + std::string("-") + std::to_string(c.header));
+    const auto dir = fixture::TempDir(std::string("palette-") + std::to_string(c.length) +
+                                      std::string("-") + std::to_string(c.header));
     fixture::WriteBytes(dir / "game2.pal", PaletteFile(c.length, c.header));
     Dos dos(dir, m.out, "");
     SetGraphicsMode(m.pc);
