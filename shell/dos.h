@@ -21,8 +21,9 @@ struct RunError {
   uint32_t Place = 0;  // segment:offset of the fault, as shown in the message
 };
 
-// A data file that does not fit the store it is loaded into: the message names
-// the limit; the program ends with exit code 1.
+// A data set that does not fit one of the game's fixed stores (pictures,
+// picture points, animation pixels): the message names the file and the
+// limit; the program writes it and ends with exit code 1.
 struct CapacityStop {
   std::string Message;
 };

@@ -1,8 +1,69 @@
 #include "shell/overlay.h"
 
+#include <string>
+
+#include "lib/font.h"
+#include "lib/keyboard.h"
+#include "lib/lines.h"
+#include "math/round.h"
 #include "shell/game.h"
 
-// TODO(screen issue): the five texts and the cursor.
-void DrawStatusOverlay(Game& g) { FrameRate(g.frame, g.pc); }
+namespace {
 
-void DrawMouseCursor(Game& g) { g.overlay.CursorKind = 1; }
+constexpr uint8_t kOverlayColour = 29;
+
+}  // namespace
+
+void DrawStatusOverlay(Page& page, const Clip& clip, int32_t idleCount, uint16_t frameRate,
+                       const MouseRegs& mouse, const View& view, uint8_t key) {
+  const auto mx = static_cast<int16_t>(mouse.MouseCX);
+  const auto my = static_cast<int16_t>(mouse.MouseDX);
+  const int32_t worldX = Low32(int64_t{mx} + view.ViewX);
+  const int32_t worldY = Low32(int64_t{my} + view.ViewY);
+  DrawText(clip, 1, 1, "Verbl. Zeit: " + NumberText(idleCount), kOverlayColour, page);
+  DrawText(clip, 1, 8, "        FPS: " + NumberText(frameRate), kOverlayColour, page);
+  DrawText(clip, 1, 16, "m3: " + NumberText(worldX), kOverlayColour, page);
+  DrawText(clip, 1, 24, "m4: " + NumberText(worldY), kOverlayColour, page);
+  DrawText(clip, 1, 40, "key: " + std::string(1, static_cast<char>(key)), kOverlayColour, page);
+}
+
+void DrawMouseCursor(Page& page, Clip& clip, Overlay& overlay, const MouseRegs& mouse) {
+  if (overlay.CursorKind == 0) return;
+  const int16_t savedRight = clip.ClipRight;
+  clip.ClipRight = 319;
+  uint8_t c = 6;
+  switch (overlay.CursorKind) {
+    case 1:
+      c = 26;
+      break;
+    case 2:
+      c = 30;
+      break;
+    case 3:
+      c = 20;
+      break;
+    default:
+      break;
+  }
+  const auto mx = static_cast<int16_t>(mouse.MouseCX);
+  const auto my = static_cast<int16_t>(mouse.MouseDX);
+  const int16_t mx6 = Low16(mx + 6);
+  const int16_t mx10 = Low16(mx + 10);
+  const int16_t my6 = Low16(my + 6);
+  const int16_t my10 = Low16(my + 10);
+  DrawLine(clip, mx, my, mx10, my6, c, page);
+  DrawLine(clip, mx, my, mx6, my10, c, page);
+  DrawLine(clip, mx6, my10, mx10, my6, Low8(c - 1), page);
+  overlay.CursorKind = 1;
+  clip.ClipRight = savedRight;
+}
+
+void DrawStatusOverlay(Game& g) {
+  const uint16_t frameRate = FrameRate(g.frame, g.pc);
+  DrawStatusOverlay(g.BackPage(), g.vga.clip, g.speed.IdleCount, frameRate, g.mouse, g.view,
+                    g.input.Key);
+}
+
+void DrawMouseCursor(Game& g) {
+  DrawMouseCursor(g.BackPage(), g.vga.clip, g.overlay, g.mouse);
+}

@@ -288,6 +288,10 @@ int RunProgram(Game& g) {
     LeaveMachineUsable(g);
     g.dos.WriteLine(RunErrorText(e));
     return e.Code;
+  } catch (const CapacityStop& s) {
+    LeaveMachineUsable(g);
+    g.dos.WriteLine(s.Message);
+    return 1;
   } catch (const DomainStop&) {
     LeaveMachineUsable(g);
     g.dos.WriteLine("****** Fonction arcsin ******");

@@ -2,7 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -109,9 +111,12 @@ std::string Quote(const std::string& s) {
 
 RunResult RunHeadless(const std::vector<std::string>& args) {
   static int counter = 0;
-  fs::path dir = TempDir("run" + std::to_string(++counter));
+  fs::path dir = TempDir(std::string("run") + std::to_string(++counter));
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
-  for (const std::string& a : args) cmd += " " + Quote(a);
+  for (const std::string& a : args) {
+    cmd += ' ';
+    cmd += Quote(a);
+  }
   cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
   int status = std::system(cmd.c_str());
   RunResult r;
@@ -130,6 +135,35 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<PixelAt> PixelsOf(const Page& page, uint8_t background) {
+  std::vector<PixelAt> pixels;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      uint8_t c = page[static_cast<size_t>(y * 320 + x)];
+      if (c != background) pixels.push_back(PixelAt{x, y, c});
+    }
+  }
+  return pixels;
+}
+
+std::vector<PixelAt> Sorted(std::vector<PixelAt> pixels) {
+  std::stable_sort(pixels.begin(), pixels.end(), [](const PixelAt& a, const PixelAt& b) {
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+  });
+  return pixels;
+}
+
+Page FilledPage(uint8_t colour) {
+  Page p;
+  p.fill(colour);
+  return p;
+}
+
+// Readable failure messages for pixel lists.
+void PrintTo(const PixelAt& p, std::ostream* os) {
+  *os << "(" << p.X << ", " << p.Y << ": " << static_cast<int>(p.Colour) << ")";
 }
 
 }  // namespace fixture

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "platform/pc.h"
 
 namespace fixture {
 
@@ -45,5 +48,24 @@ RunResult RunHeadless(const std::vector<std::string>& args);
 
 // The lines of a text, without their CR LF or LF ends.
 std::vector<std::string> Lines(const std::string& text);
+
+// One pixel of a page.
+struct PixelAt {
+  int X = 0;
+  int Y = 0;
+  uint8_t Colour = 0;
+  bool operator==(const PixelAt&) const = default;
+};
+
+void PrintTo(const PixelAt& p, std::ostream* os);
+
+// The pixels of a page that differ from background, row by row.
+std::vector<PixelAt> PixelsOf(const Page& page, uint8_t background = 0);
+
+// The pixels, sorted row by row, for comparing with PixelsOf.
+std::vector<PixelAt> Sorted(std::vector<PixelAt> pixels);
+
+// A page filled with one colour.
+Page FilledPage(uint8_t colour);
 
 }  // namespace fixture

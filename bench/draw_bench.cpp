@@ -1,0 +1,122 @@
+// The cost of drawing: a whole frame of the battle view with 300 ships in
+// view, and the turned pictures alone.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "draw/crafts.h"
+#include "lib/gl_frame.h"
+#include "lib/gl_vgr.h"
+#include "platform/headless.h"
+#include "shell/overlay.h"
+#include "sprites/dreh2d.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPictures = 15;
+constexpr int kSize = 15;  // 15 x 15 pixels, about the size of the game's ships
+
+// Fifteen ship-like pictures: a filled diamond of colour 100 + n, nose at the top.
+fs::path WritePictures() {
+  const fs::path dir = fs::temp_directory_path() / "kestrom-draw-bench";
+  fs::create_directories(dir);
+  for (int n = 1; n <= kPictures; ++n) {
+    std::string bytes(10, '\0');
+    bytes += static_cast<char>(kSize - 1);
+    bytes += '\0';
+    bytes += static_cast<char>(kSize - 1);
+    bytes += '\0';
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const int d = std::abs(x - kSize / 2) + std::abs(y - kSize / 2);
+        bytes += static_cast<char>(d <= kSize / 2 ? 100 + n : 0);
+      }
+    }
+    std::ofstream(dir / (std::string("p") + std::to_string(n) + ".ep"), std::ios::binary) << bytes;
+  }
+  return dir;
+}
+
+struct Pictures {
+  Pictures() : dir(WritePictures()), dos(dir, out, "") {
+    InitSinTable(t);
+    InitCosTable(t);
+    D2DReset(d);
+    D2DAllocate(d);
+    for (int n = 1; n <= kPictures; ++n)
+      D2DLoadPicture(d, dos, std::string("p") + std::to_string(n) + ".ep", n);
+    d.PictureCount = kPictures;
+  }
+  fs::path dir;
+  std::ostringstream out;
+  Dos dos;
+  Dreh2D d;
+  Tables t;
+};
+
+void BM_FrameDrawing(benchmark::State& state) {
+  Pictures p;
+  HeadlessBackend backend(true);
+  PC pc(backend);
+  Page back{};
+  Page background{};
+  ClearPage(background, 3);
+  Clip clip{0, 0, 279, 199};
+  View view{0, 0};
+  DrawState drawState;
+  RandomGen rng;
+  SeedRandom(rng, 1);
+  std::array<Craft, MaxCrafts + 1> crafts{};
+  for (int i = 1; i <= MaxCrafts; ++i) {
+    Craft& c = crafts[i];
+    c.X = Random(rng, 280);
+    c.Y = Random(rng, 200);
+    c.Heading = Random(rng, 361);
+    c.Kind = static_cast<int16_t>(1 + i % kPictures);
+    c.Side = static_cast<uint8_t>(1 + i % 2);
+    c.Selected = static_cast<uint8_t>(i % 10 == 0 ? 1 : 0);
+    c.SinceHit = static_cast<uint16_t>(i % 3 == 0 ? 10 : 100);
+    c.Shield = 40;
+    c.Hull = 70;
+  }
+  MouseRegs mouse{3, 0, 140, 100};
+  Overlay overlay;
+  FrameCounter frames;
+  for (auto _ : state) {
+    for (int i = 1; i <= MaxCrafts; ++i) {
+      crafts[i].Heading = crafts[i].Heading >= 360 ? 0 : crafts[i].Heading + 1;
+      DrawCraft(back, crafts[i], clip, view, drawState, p.d, p.t, rng);
+    }
+    DrawStatusOverlay(back, clip, 1234, FrameRate(frames, pc), mouse, view, 1);
+    DrawMouseCursor(back, clip, overlay, mouse);
+    CopyPage(pc, back, ScreenPage(pc));
+    CopyPage(pc, background, back);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());  // frames per second
+}
+BENCHMARK(BM_FrameDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_D2DDrawRotated(benchmark::State& state) {
+  Pictures p;
+  Page page{};
+  const Clip clip{0, 0, 279, 199};
+  int angle = 0;
+  int16_t spanX = 0;
+  int16_t spanY = 0;
+  for (auto _ : state) {
+    D2DDrawRotated(p.d, p.t, clip, 140.0, 100.0, angle, 1 + angle % kPictures, spanX, spanY, page);
+    angle = angle == 360 ? 0 : angle + 1;
+    benchmark::DoNotOptimize(spanX);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSize * kSize);  // points per second
+}
+BENCHMARK(BM_D2DDrawRotated);
+
+}  // namespace
