@@ -140,7 +140,7 @@ constexpr std::array<uint8_t, FontGlyphCount + 1> BuildChars() {
 constinit const std::array<Glyph, FontGlyphCount + 1> FontGlyphs = BuildGlyphs();
 constinit const std::array<uint8_t, FontGlyphCount + 1> FontChars = BuildChars();
 
-void DrawText(const Clip& clip, uint16_t x, uint16_t y, const std::string& text, uint8_t colour,
+void DrawText(const Clip& clip, uint16_t x, uint16_t y, std::string_view text, uint8_t colour,
               Page& page) {
   const size_t length = text.size() < 255 ? text.size() : 255;
   for (size_t i = 1; i <= length; ++i) {

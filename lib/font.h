@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "lib/gl_vgr.h"
 
@@ -20,5 +20,5 @@ extern const std::array<uint8_t, FontGlyphCount + 1> FontChars;
 // Draws text with its first cell at (x, y): character i (from 1) sets the ink
 // of its glyph at (x + o + k, y + l), k and l 1..5, o = 6 (i - 1) held in 8
 // bits. A character without a glyph draws nothing but takes its cell.
-void DrawText(const Clip& clip, uint16_t x, uint16_t y, const std::string& text, uint8_t colour,
+void DrawText(const Clip& clip, uint16_t x, uint16_t y, std::string_view text, uint8_t colour,
               Page& page);

@@ -1,6 +1,8 @@
 #include "shell/overlay.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "lib/font.h"
 #include "lib/keyboard.h"
@@ -12,6 +14,16 @@ namespace {
 
 constexpr uint8_t kOverlayColour = 29;
 
+// A label and a number as one text, made on the stack: the overlay is drawn in
+// every frame and allocates nothing.
+void DrawLabelled(const Clip& clip, uint16_t y, std::string_view label, int32_t n, Page& page) {
+  std::array<char, 48> text{};
+  std::string number = NumberText(n);  // at most 11 characters: no heap
+  size_t length = label.copy(text.data(), text.size());
+  length += number.copy(text.data() + length, text.size() - length);
+  DrawText(clip, 1, y, std::string_view(text.data(), length), kOverlayColour, page);
+}
+
 }  // namespace
 
 void DrawStatusOverlay(Page& page, const Clip& clip, int32_t idleCount, uint16_t frameRate,
@@ -20,11 +32,12 @@ void DrawStatusOverlay(Page& page, const Clip& clip, int32_t idleCount, uint16_t
   const auto my = static_cast<int16_t>(mouse.MouseDX);
   const int32_t worldX = Low32(int64_t{mx} + view.ViewX);
   const int32_t worldY = Low32(int64_t{my} + view.ViewY);
-  DrawText(clip, 1, 1, "Verbl. Zeit: " + NumberText(idleCount), kOverlayColour, page);
-  DrawText(clip, 1, 8, "        FPS: " + NumberText(frameRate), kOverlayColour, page);
-  DrawText(clip, 1, 16, "m3: " + NumberText(worldX), kOverlayColour, page);
-  DrawText(clip, 1, 24, "m4: " + NumberText(worldY), kOverlayColour, page);
-  DrawText(clip, 1, 40, "key: " + std::string(1, static_cast<char>(key)), kOverlayColour, page);
+  DrawLabelled(clip, 1, "Verbl. Zeit: ", idleCount, page);
+  DrawLabelled(clip, 8, "        FPS: ", frameRate, page);
+  DrawLabelled(clip, 16, "m3: ", worldX, page);
+  DrawLabelled(clip, 24, "m4: ", worldY, page);
+  const char keyText[] = {'k', 'e', 'y', ':', ' ', static_cast<char>(key)};
+  DrawText(clip, 1, 40, std::string_view(keyText, sizeof keyText), kOverlayColour, page);
 }
 
 void DrawMouseCursor(Page& page, Clip& clip, Overlay& overlay, const MouseRegs& mouse) {
