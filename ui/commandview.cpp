@@ -25,8 +25,8 @@ void SetMouseWindow(Game& g, uint16_t right) {
 bool UnderMouse(const Craft& c, const View& view, int16_t mx, int16_t my) {
   const int hw = c.Width / 2;
   const int hh = c.Height / 2;
-  return c.X - hw - view.ViewX < mx && mx < c.X + hw - view.ViewX &&
-         c.Y - hh - view.ViewY < my && my < c.Y + hh - view.ViewY;
+  return c.X - hw - view.ViewX < mx && mx < c.X + hw - view.ViewX && c.Y - hh - view.ViewY < my &&
+         my < c.Y + hh - view.ViewY;
 }
 
 void MouseWork(Game& g, Page& page) {
@@ -43,8 +43,10 @@ void MouseWork(Game& g, Page& page) {
     SetMouseWindow(g, DragWindowRight);
   }
   if (m.Left.Released) {
-    if (m.Left.Clicked && m.NearClickPoint) BoxReset(m);
-    else BoxClose(m, g.mouse, g.view);
+    if (m.Left.Clicked && m.NearClickPoint)
+      BoxReset(m);
+    else
+      BoxClose(m, g.mouse, g.view);
     if (!in.CtrlDown) ClearSelection(crafts, in.ShiftDown);
     SetMouseWindow(g, FullWindowRight);
   }
@@ -136,7 +138,8 @@ void GroupKey(Game& g, uint8_t d) {
 
 void ClearSelection(CraftTable& crafts, bool shiftDown) {
   if (shiftDown) return;
-  for (int i = 1; i <= MaxCrafts; ++i) crafts[i].Selected = 0;
+  for (int i = 1; i <= MaxCrafts; ++i)
+    crafts[i].Selected = 0;
 }
 
 bool InBox(const Craft& c, const MouseState& m) {

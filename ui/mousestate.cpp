@@ -53,7 +53,9 @@ void PollMouse(MouseState& m, MouseRegs& regs, PC& pc, const View& view) {
   m.BoxBottom = std::max(Low16(m.BoxY1), Low16(m.BoxY2));
 }
 
-bool MouseInView(const MouseRegs& regs, const Clip& clip) { return MouseX(regs) <= clip.ClipRight; }
+bool MouseInView(const MouseRegs& regs, const Clip& clip) {
+  return MouseX(regs) <= clip.ClipRight;
+}
 
 void SetClickPoint(MouseState& m, int16_t x, int16_t y) {
   m.ClickPointX = x;

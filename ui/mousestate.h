@@ -48,8 +48,12 @@ struct MouseState {
 };
 
 // The mouse position of the latest poll, in screen pixels.
-inline int16_t MouseX(const MouseRegs& regs) { return static_cast<int16_t>(regs.MouseCX); }
-inline int16_t MouseY(const MouseRegs& regs) { return static_cast<int16_t>(regs.MouseDX); }
+inline int16_t MouseX(const MouseRegs& regs) {
+  return static_cast<int16_t>(regs.MouseCX);
+}
+inline int16_t MouseY(const MouseRegs& regs) {
+  return static_cast<int16_t>(regs.MouseDX);
+}
 
 void MouseStateInit(MouseState& m);
 

@@ -65,7 +65,9 @@ void GiveOrders(Orders& o, World& w, const MouseState& m, bool shiftDown, int16_
   }
 
   switch (o.LastOrder) {
-    case OrderMove: AddMarker(w.markers, wx, wy, 70, 6, 6, true); break;
+    case OrderMove:
+      AddMarker(w.markers, wx, wy, 70, 6, 6, true);
+      break;
     case OrderEscort:
     case OrderAttack: {
       const Craft& p = crafts[pointedCraft];
@@ -73,8 +75,11 @@ void GiveOrders(Orders& o, World& w, const MouseState& m, bool shiftDown, int16_
                 Low8(p.Height / 2 + 5), true);
       break;
     }
-    case OrderHoldAt: AddMarker(w.markers, wx, wy, 170, 6, 6, true); break;
-    default: break;
+    case OrderHoldAt:
+      AddMarker(w.markers, wx, wy, 170, 6, 6, true);
+      break;
+    default:
+      break;
   }
 }
 
