@@ -218,6 +218,17 @@ TEST(CommandView, AHeldPressBecomesADragAtTenFrames) {
   }
 }
 
+// A short drag ending on a ship is a box, not a click on that ship.
+TEST(CommandView, AQuickDragEndingOnAShipIsNotAClickOnIt) {
+  UiGame u("quickdrag");
+  const int enemy = u.Ship(2, 100, 100);
+  const int own = u.Ship(1, 60, 60);
+  u.Drag(50, 50, 100, 100);  // down for two readings only
+  EXPECT_EQ(u.craft(enemy).Selected, 0);
+  EXPECT_EQ(u.craft(own).Selected, 2);
+  EXPECT_EQ(u.g().command.PointedCraft, enemy);
+}
+
 TEST(CommandView, DragBoxIsDrawnOnlyOnceThePressCannotBeAClick) {
   UiGame u("dragfeedback");
   u.Mouse(100, 100);
