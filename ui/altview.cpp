@@ -5,7 +5,11 @@
 #include "math/round.h"
 #include "shell/game.h"
 #include "ui/orders.h"
-#include "ui/pending_draw.h"
+#include "draw/crafts.h"
+#include "draw/markers.h"
+#include "lib/font.h"
+#include "lib/lines.h"
+#include "lib/rects.h"
 
 namespace {
 

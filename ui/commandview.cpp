@@ -2,7 +2,11 @@
 
 #include "shell/game.h"
 #include "ui/orders.h"
-#include "ui/pending_draw.h"
+#include "draw/crafts.h"
+#include "draw/markers.h"
+#include "lib/font.h"
+#include "lib/lines.h"
+#include "lib/rects.h"
 #include "ui/stars.h"
 
 namespace {

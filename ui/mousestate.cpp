@@ -4,7 +4,11 @@
 #include <cstdlib>
 
 #include "math/round.h"
-#include "ui/pending_draw.h"
+#include "draw/crafts.h"
+#include "draw/markers.h"
+#include "lib/font.h"
+#include "lib/lines.h"
+#include "lib/rects.h"
 
 namespace {
 

@@ -79,15 +79,16 @@ TEST(ScreenRun, FrameDumpsShowTheOverlayOnBlackThenOnTheBackground) {
   ExpectPanel(f2, 3, "frame 2");
   ExpectPanel(f3, 3, "frame 3");
 
-  // The mouse starts at driver (320, 199): screen (160, 199), world (160, 199). No key in
-  // frame 1; frame 3 is the frame of Esc. The first real wait, at the end of frame 2,
+  // The mouse starts at driver (320, 199): screen (160, 199). Resting on the bottom row it
+  // scrolls the view down 8 pixels in every frame before the overlay is drawn, so the world
+  // row under it is 207 in frame 1 and 223 in frame 3. No key in frame 1; frame 3 is the frame of Esc. The first real wait, at the end of frame 2,
   // lasts one tick of the timer (54.9 ms), which the overlay shows in units of 10 us.
   // The virtual clock's seconds do not change within these frames: FPS stays 0.
   ExpectLabels(f1,
                {{1, "Verbl. Zeit: 0"},
                 {8, "        FPS: 0"},
                 {16, "m3: 160"},
-                {24, "m4: 199"},
+                {24, "m4: 207"},
                 {40, "key: \x01"}},
                "frame 1");
   ExpectLabels(f2, {{1, "Verbl. Zeit: 0"}, {40, "key: \x01"}}, "frame 2");
@@ -95,7 +96,7 @@ TEST(ScreenRun, FrameDumpsShowTheOverlayOnBlackThenOnTheBackground) {
                {{1, "Verbl. Zeit: 5492"},
                 {8, "        FPS: 0"},
                 {16, "m3: 160"},
-                {24, "m4: 199"},
+                {24, "m4: 223"},
                 {40, "key: \x1b"}},
                "frame 3");
   // The cursor's tip on the bottom row; the rest of the arrow is below the screen.
