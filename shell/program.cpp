@@ -15,7 +15,9 @@ namespace {
 
 constexpr uint16_t kProgramUnit = 0x0001;
 
-void Log(Game& g, const std::string& text) { LogLine(g.logs, g.dos, text, g.StartLog); }
+void Log(Game& g, const std::string& text) {
+  LogLine(g.logs, g.dos, text, g.StartLog);
+}
 
 // The modules start before the main program, in this order.
 void ModuleStartup(Game& g) {
@@ -57,45 +59,6 @@ constexpr std::array<AnimationFrame, 13> kAnimationFrames = {{
     {"    7: ep\\iboom7k.ep...", "ep\\iboom7k.ep"},
 }};
 
-struct FleetRow {
-  int Ships;
-  uint8_t Kind;
-  uint8_t Side;
-  uint8_t Group;  // 0: the row gives no group
-};
-
-constexpr std::array<FleetRow, 11> kOpeningFleets = {{
-    {8, 14, 1, 1},
-    {10, 2, 1, 2},
-    {4, 1, 1, 3},
-    {10, 15, 1, 4},
-    {4, 7, 1, 5},
-    {4, 8, 1, 6},
-    {9, 9, 2, 0},
-    {9, 10, 2, 0},
-    {9, 5, 2, 0},
-    {9, 6, 2, 0},
-    {15, 13, 2, 0},
-}};
-
-void CreateOpeningFleets(Game& g) {
-  for (const FleetRow& row : kOpeningFleets) {
-    for (int i = 0; i < row.Ships; ++i) {
-      double x, y;
-      if (row.Side == 1) {
-        x = -Random(g.rng, 200);
-        y = -Random(g.rng, 200);
-      } else {
-        x = Random(g.rng, 800);
-        y = Random(g.rng, 800);
-      }
-      double heading = Random(g.rng, 360);
-      CreateShip(g.world.crafts, g.tables, x, y, heading, row.Side, row.Kind);
-      if (row.Side == 1) g.world.crafts[g.world.crafts.CraftCount].Group = row.Group;
-    }
-  }
-}
-
 // Reads the background picture into the background page. False when the file
 // cannot be opened.
 bool LoadBackground(Game& g) {
@@ -106,7 +69,8 @@ bool LoadBackground(Game& g) {
   std::array<uint8_t, 320> row;
   for (uint16_t y = 0; y < 200; ++y) {
     g.dos.Read(f, row.data(), row.size(), place);
-    for (uint16_t x = 0; x < 320; ++x) PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
+    for (uint16_t x = 0; x < 320; ++x)
+      PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
   }
   g.dos.Close(f);
   return true;
@@ -149,7 +113,8 @@ void Startup(Game& g) {
   InstallTimer(g.speed, g.pc);
 
   Log(g, "Loading Stars...");
-  for (int i = 1; i <= StarCount; ++i) InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
+  for (int i = 1; i <= StarCount; ++i)
+    InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
 
   Log(g, "Init vga...");
   SetGraphicsMode(g.pc);
@@ -167,7 +132,7 @@ void Startup(Game& g) {
 
   Log(g, "loading buttons...");
   SetRect(300, 170, 316, 186, g.ButtonRect);
-  CreateOpeningFleets(g);
+  CreateOpeningFleets(g.world.crafts, g.rng, g.tables);
 
   g.vga.clip.ClipRight = 279;
 }
@@ -198,8 +163,10 @@ void MainLoop(Game& g) {
     g.pc.FrameStart();
     SampleInput(g);
     UpdateWorld(g.world, g.rng, g.tables);
-    if (g.input.AltDown) AltView(g);
-    else CommandView(g);
+    if (g.input.AltDown)
+      AltView(g);
+    else
+      CommandView(g);
     if (g.input.AltPressed || g.input.AltReleased) ClearMarkers(g.world.markers);
     DrawStatusOverlay(g);
     DrawMouseCursor(g);
@@ -221,7 +188,8 @@ void Shutdown(Game& g) {
   Log(g, "restoring timer...");
   RestoreTimer(g.speed, g.pc);
   Log(g, "killing stars...");
-  for (int i = 1; i <= StarCount; ++i) DoneStar(g.stars.Stars[i]);
+  for (int i = 1; i <= StarCount; ++i)
+    DoneStar(g.stars.Stars[i]);
   Log(g, "del 2 virual pages...");
   FreePages(g.vga, 2);
   Log(g, "setting textmode...");
