@@ -15,7 +15,8 @@ int HeadingIndex(double heading) {
 
 }  // namespace
 
-void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y, double heading) {
+void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y,
+               double heading) {
   Craft& k = table[c];
   k.X = x;
   k.Y = y;
@@ -96,9 +97,7 @@ void RestoreOrder(Craft& c) {
 }
 
 void DropTarget(Craft& c) {
-  if (c.Mode == ModeAttack || c.Mode == ModeMove)
-    c.IdleTicks = 1;
-  else if (c.Mode == ModeHold)
-    c.IdleTicks = 4;
+  if (c.Mode == ModeAttack || c.Mode == ModeMove) c.IdleTicks = 1;
+  else if (c.Mode == ModeHold) c.IdleTicks = 4;
   c.Target = 0;
 }

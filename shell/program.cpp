@@ -15,9 +15,7 @@ namespace {
 
 constexpr uint16_t kProgramUnit = 0x0001;
 
-void Log(Game& g, const std::string& text) {
-  LogLine(g.logs, g.dos, text, g.StartLog);
-}
+void Log(Game& g, const std::string& text) { LogLine(g.logs, g.dos, text, g.StartLog); }
 
 // The modules start before the main program, in this order.
 void ModuleStartup(Game& g) {
@@ -69,8 +67,7 @@ bool LoadBackground(Game& g) {
   std::array<uint8_t, 320> row;
   for (uint16_t y = 0; y < 200; ++y) {
     g.dos.Read(f, row.data(), row.size(), place);
-    for (uint16_t x = 0; x < 320; ++x)
-      PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
+    for (uint16_t x = 0; x < 320; ++x) PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
   }
   g.dos.Close(f);
   return true;
@@ -113,8 +110,7 @@ void Startup(Game& g) {
   InstallTimer(g.speed, g.pc);
 
   Log(g, "Loading Stars...");
-  for (int i = 1; i <= StarCount; ++i)
-    InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
+  for (int i = 1; i <= StarCount; ++i) InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
 
   Log(g, "Init vga...");
   SetGraphicsMode(g.pc);
@@ -163,10 +159,8 @@ void MainLoop(Game& g) {
     g.pc.FrameStart();
     SampleInput(g);
     UpdateWorld(g.world, g.rng, g.tables);
-    if (g.input.AltDown)
-      AltView(g);
-    else
-      CommandView(g);
+    if (g.input.AltDown) AltView(g);
+    else CommandView(g);
     if (g.input.AltPressed || g.input.AltReleased) ClearMarkers(g.world.markers);
     DrawStatusOverlay(g);
     DrawMouseCursor(g);
@@ -188,8 +182,7 @@ void Shutdown(Game& g) {
   Log(g, "restoring timer...");
   RestoreTimer(g.speed, g.pc);
   Log(g, "killing stars...");
-  for (int i = 1; i <= StarCount; ++i)
-    DoneStar(g.stars.Stars[i]);
+  for (int i = 1; i <= StarCount; ++i) DoneStar(g.stars.Stars[i]);
   Log(g, "del 2 virual pages...");
   FreePages(g.vga, 2);
   Log(g, "setting textmode...");
