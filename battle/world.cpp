@@ -138,6 +138,4 @@ void AddMarker(MarkerTable& m, double x, double y, uint8_t colour, uint8_t halfW
   k.HalfHeight = halfHeight;
 }
 
-void ClearMarkers(MarkerTable& m) {
-  m.MarkerCount = 0;
-}
+void ClearMarkers(MarkerTable& m) { m.MarkerCount = 0; }
