@@ -57,8 +57,8 @@ uint16_t LaunchProjectile(CraftTable& table, RandomGen& rng, const Tables& t, do
   p.Speed = row.Speed;
   p.TurnRate = row.TurnRate;
   if (type == Beam) {
-    p.OffsetDistance = static_cast<int16_t>(Random(rng, BeamSpread));
-    p.OffsetAngle = static_cast<int16_t>(Random(rng, 360));
+    p.OffsetDistance = Low16(Random(rng, BeamSpread));
+    p.OffsetAngle = Low16(Random(rng, 360));
   }
   p.MaxSpeed = p.Speed;
   // Set directly: the saved order stays the one InitCraft made.
