@@ -34,3 +34,46 @@ void CreateShip(CraftTable& table, const Tables& t, double x, double y, double h
   c.MaxShield = c.Shield;
   c.MaxHull = c.Hull;
 }
+
+namespace {
+
+struct FleetRow {
+  int Ships;
+  uint8_t Kind;
+  uint8_t Side;
+  uint8_t Group;  // 0: the row gives no group
+};
+
+constexpr std::array<FleetRow, 11> kOpeningFleets = {{
+    {8, 14, 1, 1},
+    {10, 2, 1, 2},
+    {4, 1, 1, 3},
+    {10, 15, 1, 4},
+    {4, 7, 1, 5},
+    {4, 8, 1, 6},
+    {9, 9, 2, 0},
+    {9, 10, 2, 0},
+    {9, 5, 2, 0},
+    {9, 6, 2, 0},
+    {15, 13, 2, 0},
+}};
+
+}  // namespace
+
+void CreateOpeningFleets(CraftTable& table, RandomGen& rng, const Tables& t) {
+  for (const FleetRow& row : kOpeningFleets) {
+    for (int i = 0; i < row.Ships; ++i) {
+      double x, y;
+      if (row.Side == 1) {
+        x = -Random(rng, 200);
+        y = -Random(rng, 200);
+      } else {
+        x = Random(rng, 800);
+        y = Random(rng, 800);
+      }
+      double heading = Random(rng, 360);
+      CreateShip(table, t, x, y, heading, row.Side, row.Kind);
+      if (row.Side == 1) table[table.CraftCount].Group = row.Group;
+    }
+  }
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/craft.h"
+#include "math/random.h"
 #include "math/tables.h"
 
 struct ShipKind {
@@ -23,3 +24,8 @@ extern const std::array<ShipKind, 16> KindTable;
 // Appends a ship of the given kind (1..15) and side; nothing when the table is full.
 void CreateShip(CraftTable& table, const Tables& t, double x, double y, double heading,
                 uint8_t side, uint8_t kind);
+
+// The two opening fleets, row by row: side 1 with its six groups in the square
+// -199..0, side 2 in the square 0..799. For each ship x, y and the heading are
+// drawn in this order.
+void CreateOpeningFleets(CraftTable& table, RandomGen& rng, const Tables& t);

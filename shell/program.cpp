@@ -59,45 +59,6 @@ constexpr std::array<AnimationFrame, 13> kAnimationFrames = {{
     {"    7: ep\\iboom7k.ep...", "ep\\iboom7k.ep"},
 }};
 
-struct FleetRow {
-  int Ships;
-  uint8_t Kind;
-  uint8_t Side;
-  uint8_t Group;  // 0: the row gives no group
-};
-
-constexpr std::array<FleetRow, 11> kOpeningFleets = {{
-    {8, 14, 1, 1},
-    {10, 2, 1, 2},
-    {4, 1, 1, 3},
-    {10, 15, 1, 4},
-    {4, 7, 1, 5},
-    {4, 8, 1, 6},
-    {9, 9, 2, 0},
-    {9, 10, 2, 0},
-    {9, 5, 2, 0},
-    {9, 6, 2, 0},
-    {15, 13, 2, 0},
-}};
-
-void CreateOpeningFleets(Game& g) {
-  for (const FleetRow& row : kOpeningFleets) {
-    for (int i = 0; i < row.Ships; ++i) {
-      double x, y;
-      if (row.Side == 1) {
-        x = -Random(g.rng, 200);
-        y = -Random(g.rng, 200);
-      } else {
-        x = Random(g.rng, 800);
-        y = Random(g.rng, 800);
-      }
-      double heading = Random(g.rng, 360);
-      CreateShip(g.world.crafts, g.tables, x, y, heading, row.Side, row.Kind);
-      if (row.Side == 1) g.world.crafts[g.world.crafts.CraftCount].Group = row.Group;
-    }
-  }
-}
-
 // The start-up sequence, up to the main loop.
 void Startup(Game& g) {
   LogOpen(g.logs, g.dos, "kestrom.log", g.StartLog);
@@ -154,7 +115,7 @@ void Startup(Game& g) {
 
   Log(g, "loading buttons...");
   SetRect(300, 170, 316, 186, g.ButtonRect);
-  CreateOpeningFleets(g);
+  CreateOpeningFleets(g.world.crafts, g.rng, g.tables);
 
   g.vga.clip.ClipRight = 279;
 }

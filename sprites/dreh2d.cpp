@@ -72,7 +72,7 @@ void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int 
       if (r == 0.0) r = 0.000001;  // the centre pixel
       (*d.PointRadius)[i] = r;
       // r is never below |cx - x| or |cy - y|, so both quotients stay within -1..1.
-      (*d.PointAngle)[i] = AngleOf((cx - x) / r, (cy - y) / r);
+      (*d.PointAngle)[i] = AngleOf(UnitQuotient((cx - x) / r), UnitQuotient((cy - y) / r));
     }
   }
   d.NextFreePoint = static_cast<uint16_t>(start + points);
