@@ -14,10 +14,6 @@
 #include "shell/game.h"
 #include "support/json.h"
 
-// The writer belongs to the runner, not to the game library; it is compiled
-// in here so that its output can be checked without game data on disk.
-#include "tools/headless/state_json.cpp"
-
 namespace {
 
 TEST(JsonReader, ReadsEveryKindOfValue) {
