@@ -35,8 +35,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(Allocation, NoFrameAllocatesAfterStartUp) {
-  std::filesystem::path dir = fixture::TempDir("alloc");
-  fixture::WriteData(dir);
+  std::filesystem::path dir = fixture::GameDataCopy("alloc");
   RandomPlayer player(77);
   player.SetLastFrame(5000);
   PC pc(player);

@@ -44,8 +44,7 @@ std::string CheckWorld(const World& w) {
 }  // namespace
 
 TEST(Soak, RandomPlayKeepsTheBattleWhole) {
-  std::filesystem::path dir = fixture::TempDir("soak");
-  fixture::WriteData(dir);
+  std::filesystem::path dir = fixture::GameDataCopy("soak");
   const uint32_t frames = SoakFrames();
   RandomPlayer player(20261222);
   player.SetLastFrame(frames);

@@ -96,6 +96,12 @@ fs::path TempDir(const std::string& name) {
   return dir;
 }
 
+fs::path GameDataCopy(const std::string& name) {
+  fs::path dir = TempDir(name);
+  fs::copy(KESTROM_DATA_DIR, dir, fs::copy_options::recursive);
+  return dir;
+}
+
 namespace {
 
 std::string Quote(const std::string& s) {

@@ -29,6 +29,10 @@ struct Options {
 // Writes a complete small data set into dir (created if needed).
 void WriteData(const std::filesystem::path& dir, const Options& o = {});
 
+// A copy of the game's own data set (drawn by the build) in a fresh directory,
+// so that the game can write its logs beside it.
+std::filesystem::path GameDataCopy(const std::string& name);
+
 // A fresh empty directory for one test.
 std::filesystem::path TempDir(const std::string& name);
 
