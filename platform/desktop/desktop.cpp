@@ -215,7 +215,7 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
   SDL_GetWindowSize(window_, &w, &h);
   PictureRect shown = FitPicture(w, h, settings_.Aspect);
   if (shown.W <= 0 || shown.H <= 0) return;
-  MouseMotion::Step s = motion_.Move(m.xrel, m.yrel, shown.W / 320.0, shown.H / 200.0);
+  MouseMotion::Step s = motion_.Move(m.xrel, m.yrel, shown.W, shown.H);
   queue_.Motion(s.Dx, s.Dy);
 }
 

@@ -1,16 +1,15 @@
 #include "platform/desktop/host_input.h"
 
-#include <cmath>
-
-MouseMotion::Step MouseMotion::Move(int hostDx, int hostDy, double hostPerGameX,
-                                    double hostPerGameY) {
-  restX_ += 2.0 * hostDx / hostPerGameX;
-  restY_ += hostDy / hostPerGameY;
+MouseMotion::Step MouseMotion::Move(int hostDx, int hostDy, int shownW, int shownH) {
+  // The picture's 320 columns are 640 driver units across shownW host pixels,
+  // its 200 rows 200 units across shownH.
+  restX_ += int64_t{hostDx} * 640;
+  restY_ += int64_t{hostDy} * 200;
   Step s;
-  s.Dx = static_cast<int>(std::trunc(restX_));
-  s.Dy = static_cast<int>(std::trunc(restY_));
-  restX_ -= s.Dx;
-  restY_ -= s.Dy;
+  s.Dx = static_cast<int>(restX_ / shownW);
+  s.Dy = static_cast<int>(restY_ / shownH);
+  restX_ -= int64_t{s.Dx} * shownW;
+  restY_ -= int64_t{s.Dy} * shownH;
   return s;
 }
 

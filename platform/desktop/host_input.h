@@ -21,13 +21,14 @@ class MouseMotion {
     int Dx = 0;
     int Dy = 0;
   };
-  // hostPerGameX and hostPerGameY: host pixels per game pixel, across and down.
-  Step Move(int hostDx, int hostDy, double hostPerGameX, double hostPerGameY);
+  // shownW x shownH: the size of the shown picture in host pixels.
+  Step Move(int hostDx, int hostDy, int shownW, int shownH);
   void Reset() { restX_ = restY_ = 0; }
 
  private:
-  double restX_ = 0;
-  double restY_ = 0;
+  // What is left over, in 1 / shownW driver units across and 1 / shownH down.
+  int64_t restX_ = 0;
+  int64_t restY_ = 0;
 };
 
 class InputQueue {
