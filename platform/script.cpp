@@ -118,7 +118,9 @@ std::string KeyName(KeyStroke k) {
   for (const NamedKey& n : kNamedKeys) {
     if (n.Key.Char == k.Char && n.Key.Scan == k.Scan) return n.Name;
   }
-  if (k.Char >= 0x21 && k.Char <= 0x7E && ScanOfChar(static_cast<char>(k.Char)) == k.Scan)
+  // '#' would start a comment: it is written as a raw pair.
+  if (k.Char >= 0x21 && k.Char <= 0x7E && k.Char != '#' &&
+      ScanOfChar(static_cast<char>(k.Char)) == k.Scan)
     return std::string(1, static_cast<char>(k.Char));
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%02X:0x%02X", k.Char, k.Scan);

@@ -1,0 +1,361 @@
+#include "platform/desktop/desktop.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "platform/desktop/keys.h"
+#include "platform/png_writer.h"
+
+namespace {
+
+uint16_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// True when the renderer is an OpenGL that draws on the CPU (Mesa's llvmpipe
+// and its kin, as on a machine without a GPU driver or under Xvfb): it spends
+// several times what SDL's own software renderer does.
+bool GlDrawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
+         std::strstr(text, "swrast");
+}
+
+}  // namespace
+
+DesktopBackend::DesktopBackend(const DesktopSettings& settings)
+    : settings_(settings), fullscreen_(settings.Fullscreen) {
+  tickEvent_ = SDL_RegisterEvents(1);
+  // Our own arithmetic turns host motion into game motion.
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
+  // While the mouse is captured, Alt and the like are the game's, not the desktop's.
+  SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+}
+
+DesktopBackend::~DesktopBackend() {
+  StopTimer();
+  CloseWindow();
+}
+
+void DesktopBackend::StartTimer(PC& pc) {
+  timer_.Start([this, &pc] {
+    pc.DeliverTick();
+    ticks_.fetch_add(1);
+    SDL_Event e{};
+    e.type = tickEvent_;
+    SDL_PushEvent(&e);  // wakes a WaitForTick
+  });
+}
+
+void DesktopBackend::StopTimer() {
+  timer_.Stop();
+}
+
+// --- The screen ---
+
+void DesktopBackend::VideoModeChanged(PC& pc, uint8_t mode) {
+  if (mode != VideoModeGraphics) {
+    CloseWindow();
+    return;
+  }
+  if (window_) return;
+  OpenWindow();
+  if (!window_ || !renderer_ || !texture_) {
+    std::cerr << "kestrom: cannot open the window: " << SDL_GetError() << "\n";
+    CloseWindow();
+    pc.QuitRequested = true;
+  }
+}
+
+void DesktopBackend::OpenWindow() {
+  int scale = settings_.Scale;
+  if (scale == 0) {
+    SDL_Rect usable;
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                ? FittingScale(usable.w, usable.h, settings_.Aspect)
+                : 2;
+  }
+  PictureRect size = ScaledPicture(scale, settings_.Aspect);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("Kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
+                             size.H, flags);
+  if (!window_) return;
+  PictureRect smallest = ScaledPicture(1, settings_.Aspect);
+  SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
+  // No vsync: the game's timer paces the frames.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && GlDrawsOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // Straight into the window's own memory, not through a GL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) return;
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+}
+
+void DesktopBackend::CloseWindow() {
+  Release();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void DesktopBackend::Present(PC& pc) {
+  presentedFrame_ = pc.Frame();
+  if (!texture_) return;
+  const ColourTable& dac = pc.Colours();
+  std::array<uint32_t, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 0xFF000000u | static_cast<uint32_t>(WidenColour(dac[i * 3]) << 16) |
+                 static_cast<uint32_t>(WidenColour(dac[i * 3 + 1]) << 8) |
+                 WidenColour(dac[i * 3 + 2]);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const Page& screen = pc.DisplayMemory();
+  for (size_t y = 0; y < 200; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    const uint8_t* source = screen.data() + y * 320;
+    for (size_t x = 0; x < 320; ++x)
+      row[x] = colours[source[x]];
+  }
+  SDL_UnlockTexture(texture_);
+  Draw();
+}
+
+void DesktopBackend::Draw() {
+  if (!texture_) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  picture_ = FitPicture(w, h, settings_.Aspect);
+  SDL_Rect target{picture_.X, picture_.Y, picture_.W, picture_.H};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void DesktopBackend::ToggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Draw();
+}
+
+// The screen as kestrom-NNNN.png in the working directory; an existing file
+// is never replaced.
+void DesktopBackend::Screenshot(PC& pc) {
+  for (; nextScreenshot_ <= 9999; ++nextScreenshot_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_);
+    std::FILE* file = std::fopen(name, "wbx");
+    if (!file && errno == EEXIST) continue;
+    ++nextScreenshot_;
+    bool written = file && WriteIndexedPng(file, pc.DisplayMemory(), pc.Colours());
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
+      std::cerr << "kestrom: cannot write " << name << "\n";
+      if (file) std::remove(name);
+      return;
+    }
+    std::cerr << "kestrom: screenshot " << name << "\n";
+    if (recorder_) recorder_->Screenshot(name, presentedFrame_);
+    return;
+  }
+  std::cerr << "kestrom: no free screenshot name left\n";
+}
+
+// --- Input ---
+
+void DesktopBackend::Capture() {
+  if (!window_ || captured_) return;
+  SDL_SetWindowGrab(window_, SDL_TRUE);
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  captured_ = true;
+  motion_.Reset();
+}
+
+void DesktopBackend::Release() {
+  if (!captured_) return;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (window_) SDL_SetWindowGrab(window_, SDL_FALSE);
+  captured_ = false;
+  hostButtons_ = 0;
+  queue_.Buttons(0);
+}
+
+void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
+  uint16_t bit = ButtonBit(b.button);
+  if (bit == 0) return;
+  if (down && !captured_) {  // a click into the window captures the mouse, and only that
+    Capture();
+    swallowedButtons_ |= bit;
+    return;
+  }
+  if (!down && (swallowedButtons_ & bit) != 0) {
+    swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
+    return;
+  }
+  if (!captured_) return;
+  hostButtons_ =
+      down ? static_cast<uint16_t>(hostButtons_ | bit) : static_cast<uint16_t>(hostButtons_ & ~bit);
+  queue_.Buttons(hostButtons_);
+}
+
+void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
+  if (!captured_ || !window_) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  PictureRect shown = FitPicture(w, h, settings_.Aspect);
+  if (shown.W <= 0 || shown.H <= 0) return;
+  MouseMotion::Step s = motion_.Move(m.xrel, m.yrel, shown.W, shown.H);
+  queue_.Motion(s.Dx, s.Dy);
+}
+
+void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
+  KeyResult r = TranslateKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
+  textScan_ = 0;
+  switch (r.Action) {
+    case KeyAction::Nothing:
+      break;
+    case KeyAction::Stroke:
+      queue_.Key(r.Stroke);
+      break;
+    case KeyAction::AwaitText:
+      textScan_ = r.Stroke.Scan;
+      break;
+    case KeyAction::ToggleFullscreen:
+      if (!k.repeat) ToggleFullscreen();
+      break;
+    case KeyAction::Screenshot:
+      if (!k.repeat) Screenshot(pc);
+      break;
+    case KeyAction::ReleaseMouse:
+      Release();
+      break;
+  }
+}
+
+void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // the window's close button, Ctrl+C, termination
+      pc.QuitRequested = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      uint8_t bit = ModifierKeyBit(e.key.keysym.scancode);
+      if (bit != 0) {
+        heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
+                                               : static_cast<uint8_t>(heldModifiers_ & ~bit);
+        queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+      } else if (e.type == SDL_KEYDOWN) {
+        HandleKeyDown(pc, e.key);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (textScan_ != 0) {
+        for (const KeyStroke& k : TextStrokes(e.text.text, textScan_))
+          queue_.Key(k);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      HandleButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_MOUSEMOTION:
+      HandleMotion(e.motion);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:  // keys let go elsewhere are never seen here
+          Release();
+          heldModifiers_ = 0;
+          queue_.Flags(0);
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Draw();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;  // the timer's wake-up among them
+  }
+}
+
+void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    HandleEvent(pc, e);
+  DeviceState before = DeviceState::Of(pc);
+  std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
+  if (recorder_) recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
+}
+
+void DesktopBackend::FrameEnd(PC&, uint32_t) {}
+
+// --- Time ---
+
+void DesktopBackend::WaitForTick(PC& pc) {
+  const uint64_t seen = ticks_.load();
+  while (ticks_.load() == seen) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(pc, e);
+  }
+}
+
+uint64_t DesktopBackend::Nanoseconds() {
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+}
+
+TimeOfDay DesktopBackend::Clock() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  TimeOfDay t;
+  t.Hour = static_cast<uint8_t>(local.tm_hour);
+  t.Minute = static_cast<uint8_t>(local.tm_min);
+  t.Second = static_cast<uint8_t>(local.tm_sec);
+  t.Hundredths = static_cast<uint8_t>(ms % 1000 / 10);
+  return t;
+}

@@ -1,0 +1,41 @@
+// Recording a session as a script of the headless runner's format: the seed,
+// then what reached the devices at the start of each frame. Replayed with
+// kestrom-headless --script FILE, it gives the same battle, state for state.
+//
+// Comment lines note the screenshots ("# screenshot kestrom-0001.png shows
+// frame 120") and, at the end, the number of frames that ran ("# frames 300").
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+// What the game can see of the input devices: the mouse in screen pixels, its
+// buttons, and the Shift, Ctrl and Alt bits of the flag byte.
+struct DeviceState {
+  int Column = 0;
+  int Row = 0;
+  uint16_t Buttons = 0;
+  uint8_t Flags = 0;
+
+  static DeviceState Of(PC& pc);
+};
+
+class Recorder {
+ public:
+  explicit Recorder(std::ostream& out) : out_(&out) {}
+
+  void Seed(uint64_t seed);
+  // The changes from before to after, and the keys that went into the buffer,
+  // as the events of one frame.
+  void Frame(uint32_t frame, const DeviceState& before, const DeviceState& after,
+             const std::vector<KeyStroke>& keys);
+  void Screenshot(const std::string& file, uint32_t frame);
+  void Finish(uint32_t frames);
+
+ private:
+  std::ostream* out_;
+};

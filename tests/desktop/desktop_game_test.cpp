@@ -1,0 +1,349 @@
+// The real game in a real window: kestrom under Xvfb, played with xdotool as
+// a player would, then its recording replayed by kestrom-headless.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "platform/script.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program with extra environment variables, in dir, with its
+// standard output and error in files. Returns its process id.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& dir, const fs::path& out, const fs::path& err) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(o, 1);
+  dup2(e, 2);
+  int nul = open("/dev/null", O_RDONLY);
+  dup2(nul, 0);
+  for (const std::string& v : env)
+    putenv(const_cast<char*>(v.c_str()));
+  std::vector<char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// The exit code, or nullopt when the process has not ended within the time.
+std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+struct IndexedPng {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;
+  std::vector<png_color> Palette;
+};
+
+// Reads an 8-bit palette PNG as it is stored: indices and palette.
+bool ReadIndexedPng(const fs::path& path, IndexedPng& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+        png_get_bit_depth(png, info) == 8) {
+      out.Width = static_cast<int>(png_get_image_width(png, info));
+      out.Height = static_cast<int>(png_get_image_height(png, info));
+      png_colorp palette = nullptr;
+      int count = 0;
+      png_get_PLTE(png, info, &palette, &count);
+      out.Palette.assign(palette, palette + count);
+      out.Pixels.resize(static_cast<size_t>(out.Width * out.Height));
+      std::vector<png_bytep> rows;
+      for (int y = 0; y < out.Height; ++y)
+        rows.push_back(&out.Pixels[static_cast<size_t>(y * out.Width)]);
+      png_read_image(png, rows.data());
+      ok = true;
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return ok;
+}
+
+class DesktopGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+      GTEST_SKIP() << "the desktop game test needs Xvfb and xdotool (apt-get install xvfb xdotool)";
+    dir_ = fixture::TempDir("desktop-game");
+    // Xvfb picks a free display and tells its number on a pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      close(fds[0]);
+      int nul = open("/dev/null", O_RDWR);
+      dup2(nul, 1);
+      dup2(nul, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+
+  void TearDown() override {
+    if (game_ > 0 && !WaitExit(game_, std::chrono::milliseconds(0))) {
+      kill(game_, SIGKILL);
+      waitpid(game_, nullptr, 0);
+    }
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+  }
+
+  // Runs xdotool on the test's display; returns its standard output.
+  std::string Xdo(const std::string& args) {
+    std::string cmd = "DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null";
+    std::string out;
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[256];
+      while (std::fgets(buf, sizeof buf, p))
+        out += buf;
+      pclose(p);
+    }
+    return out;
+  }
+
+  void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
+
+  pid_t StartGame(const std::vector<std::string>& env) {
+    std::vector<std::string> all = {"DISPLAY=" + display_};
+    all.insert(all.end(), env.begin(), env.end());
+    game_ = Spawn({KESTROM_GAME_PATH}, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
+    return game_;
+  }
+
+  // The game's window, once it is shown.
+  std::string GameWindow() {
+    std::string id = Xdo("search --sync --name '^Kestrom$'");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+      id.pop_back();
+    return id.substr(0, id.find('\n'));
+  }
+
+  fs::path dir_;
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t game_ = -1;
+};
+
+const std::vector<std::string> kClosingText = {
+    "Kestrom - a space battle, brought back by the Kestrom Team", "bugs:", "",
+    "selten Gleitkommafehler"};
+
+TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
+  fixture::WriteData(dir_);
+  StartGame({"KESTROM_SCALE=2", "KESTROM_RECORD=rec.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
+  EXPECT_NE(Xdo("getwindowgeometry " + window).find("640x480"), std::string::npos)
+      << "scale 2 in the 4:3 shape";
+
+  Xdo("windowfocus --sync " + window);
+  Xdo("mousemove --window " + window + " 320 240 click 1");  // captures the mouse only
+  Pause();
+  Xdo("mousemove_relative -- 40 30");  // 20 columns right; the cursor is on the bottom row
+  Pause();
+  Xdo("mousedown 1");  // a drag box, up and to the left
+  Pause();
+  Xdo("mousemove_relative -- -60 -40");  // 30 columns, 16 rows and two thirds
+  Pause();
+  Xdo("mouseup 1");
+  Pause();
+  Xdo("click 3");  // an order to the selection
+  Pause();
+  Xdo("key s");  // a test key: one more enemy ship
+  Pause();
+  Xdo("keydown alt");  // the map, and its scale
+  Pause();
+  Xdo("key Prior");
+  Pause();
+  Xdo("keyup alt");
+  Pause();
+  Xdo("key F12");
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir_ / "kestrom-0001.png"); }, std::chrono::seconds(5)));
+  Pause();
+  Xdo("key Escape");
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(15));
+  ASSERT_TRUE(code) << "the game did not end on Esc";
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+
+  // The start log from its first line to the shutdown's last, and the closing text.
+  std::vector<std::string> log = fixture::Lines(fixture::ReadText(dir_ / "kestrom.log"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "Init SinTable...");
+  EXPECT_EQ(log.back(), "setting textmode...");
+  EXPECT_TRUE(fs::exists(dir_ / "errors.log"));
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+
+  // The screenshot is the game's screen: the panel shows the background
+  // picture's colour 3 in the colours of game2.pal.
+  IndexedPng shot;
+  ASSERT_TRUE(ReadIndexedPng(dir_ / "kestrom-0001.png", shot));
+  ASSERT_EQ(shot.Width, 320);
+  ASSERT_EQ(shot.Height, 200);
+  ASSERT_EQ(shot.Palette.size(), 256u);
+  for (int y = 0; y < 160; ++y) {
+    for (int x = 280; x < 320; ++x)
+      ASSERT_EQ(shot.Pixels[static_cast<size_t>(y * 320 + x)], 3) << x << ", " << y;
+  }
+  // The fixture's palette gives colour i the components i, 3i and 7i (mod 64).
+  EXPECT_EQ(shot.Palette[3].red, WidenColour(3));
+  EXPECT_EQ(shot.Palette[3].green, WidenColour(9));
+  EXPECT_EQ(shot.Palette[3].blue, WidenColour(21));
+  EXPECT_EQ(shot.Palette[21].green, WidenColour(63));
+  EXPECT_EQ(shot.Palette[21].green, 255);
+
+  // The recording holds what the player did, frame by frame.
+  std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  ASSERT_TRUE(rec.Seed);
+  std::vector<std::string> lines;
+  for (const ScriptEvent& e : rec.Events) {
+    std::string line = FormatScriptEvent(e);
+    lines.push_back(line.substr(line.find(' ') + 1));
+  }
+  std::vector<std::string> mouse;
+  std::vector<std::string> rest;
+  for (const std::string& l : lines)
+    (l.starts_with("mouse") ? mouse : rest).push_back(l);
+  ASSERT_FALSE(mouse.empty());
+  EXPECT_EQ(mouse.front(), "mouse 180 199");  // from (160, 199), where the game put it
+  EXPECT_EQ(mouse.back(), "mouse 150 183");
+  EXPECT_EQ(rest,
+            (std::vector<std::string>{"press left", "release left", "press right", "release right",
+                                      "key s", "press alt", "key pgup", "release alt", "key esc"}));
+
+  std::smatch shotLine;
+  ASSERT_TRUE(std::regex_search(text, shotLine,
+                                std::regex("# screenshot kestrom-0001.png shows frame (\\d+)")));
+  std::smatch framesLine;
+  ASSERT_TRUE(std::regex_search(text, framesLine, std::regex("# frames (\\d+)")));
+  EXPECT_EQ(std::stoul(framesLine[1]), rec.Events.back().Frame);  // Esc's frame is the last
+
+  // Replayed headless on the same data, the battle comes to the same screen.
+  fs::path replay = fixture::TempDir("desktop-replay");
+  fixture::WriteData(replay);
+  fs::path dump = replay / "screen.raw";
+  fixture::RunResult r =
+      fixture::RunHeadless({"--data", replay.string(), "--script", (dir_ / "rec.txt").string(),
+                            "--dump", std::string(shotLine[1]) + ":" + dump.string()});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(fixture::Lines(r.Out), kClosingText);
+  EXPECT_EQ(fixture::ReadText(replay / "kestrom.log"), fixture::ReadText(dir_ / "kestrom.log"));
+  std::vector<uint8_t> screen = fixture::ReadBytes(dump);
+  ASSERT_EQ(screen.size(), 64000u);
+  // The first two overlay lines (rows 0..15 of the play area) show the spare
+  // time and the frame rate, which only a real clock gives.
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (y < 16 && x < 280) continue;
+      size_t i = static_cast<size_t>(y * 320 + x);
+      if (screen[i] != shot.Pixels[i]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {
+  fixture::WriteData(dir_);
+  StartGame({"KESTROM_SCALE=1"});
+  ASSERT_FALSE(GameWindow().empty());
+  Pause();
+  kill(game_, SIGTERM);
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(10));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+  std::vector<std::string> log = fixture::Lines(fixture::ReadText(dir_ / "kestrom.log"));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "setting textmode...");
+}
+
+TEST(DesktopGameWithoutDisplay, SaysSoInOneLineAndWritesNothing) {
+  fs::path dir = fixture::TempDir("desktop-no-display");
+  fixture::WriteData(dir);
+  fs::path runtime = dir / "runtime";
+  fs::create_directories(runtime);
+  std::string cmd = "cd '" + dir.string() +
+                    "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR='" + runtime.string() +
+                    "' '" + KESTROM_GAME_PATH + "' >out.txt 2>err.txt";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::vector<std::string> err = fixture::Lines(fixture::ReadText(dir / "err.txt"));
+  ASSERT_EQ(err.size(), 1u);
+  EXPECT_TRUE(err[0].starts_with("kestrom: no display to open")) << err[0];
+  EXPECT_EQ(fixture::ReadText(dir / "out.txt"), "");
+  EXPECT_FALSE(fs::exists(dir / "kestrom.log"));
+  EXPECT_FALSE(fs::exists(dir / "errors.log"));
+}
+
+}  // namespace

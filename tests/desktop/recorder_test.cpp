@@ -1,0 +1,107 @@
+#include "platform/desktop/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/desktop/host_input.h"
+#include "platform/headless.h"
+#include "platform/script.h"
+
+namespace {
+
+// One frame of host input, as the desktop queues it.
+struct HostFrame {
+  int Dx = 0;
+  int Dy = 0;
+  int Buttons = -1;  // -1: no change
+  int Flags = -1;
+  std::vector<KeyStroke> Keys;
+};
+
+TEST(Recorder, ARecordingReplaysToTheSameDeviceStatesFrameByFrame) {
+  const std::vector<HostFrame> frames = {
+      {0, 0, -1, -1, {}},
+      {31, 7, -1, -1, {}},    // an odd driver x: column 175
+      {1, 0, -1, -1, {}},     // the same column
+      {0, 0, 1, -1, {}},      // press left
+      {-40, -9, -1, -1, {}},  // drag
+      {0, 0, 0, -1, {{'s', 0x1F}}},
+      {0, 0, 2, KeyFlagLeftShift, {}},
+      {0, 0, 0, KeyFlagRightShift, {}},  // the other Shift: still held
+      {0, 0, 4, KeyFlagAlt | KeyFlagCtrl, {{0xE0, 0x49}, {0xE0, 0x51}}},
+      {900, 900, 0, 0, {{'#', 0x04}, {0x01, 0x1E}, {'a', 0x10}, {' ', 0x39}, {0x1B, 0x01}}},
+  };
+
+  HeadlessBackend liveHost(true);
+  PC live(liveHost);
+  live.Mouse().Reset();
+  std::ostringstream text;
+  Recorder rec(text);
+  rec.Seed(4711);
+  InputQueue q;
+  std::vector<DeviceState> liveStates;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const HostFrame& f = frames[i];
+    q.Motion(f.Dx, f.Dy);
+    if (f.Buttons >= 0) q.Buttons(static_cast<uint16_t>(f.Buttons));
+    if (f.Flags >= 0) q.Flags(static_cast<uint8_t>(f.Flags));
+    for (const KeyStroke& k : f.Keys)
+      q.Key(k);
+    DeviceState before = DeviceState::Of(live);
+    std::vector<KeyStroke> keys = q.ApplyTo(live);
+    rec.Frame(static_cast<uint32_t>(i + 1), before, DeviceState::Of(live), keys);
+    liveStates.push_back(DeviceState::Of(live));
+  }
+  rec.Screenshot("kestrom-0001.png", 7);
+  rec.Finish(static_cast<uint32_t>(frames.size()));
+
+  Script script;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text.str(), script, error)) << error << "\n" << text.str();
+  ASSERT_TRUE(script.Seed);
+  EXPECT_EQ(*script.Seed, 4711u);
+
+  HeadlessBackend replayHost(true);
+  PC replay(replayHost);
+  replay.Mouse().Reset();
+  size_t next = 0;
+  for (uint32_t frame = 1; frame <= frames.size(); ++frame) {
+    while (next < script.Events.size() && script.Events[next].Frame == frame)
+      ApplyScriptEvent(replay, script.Events[next++]);
+    DeviceState want = liveStates[frame - 1];
+    DeviceState got = DeviceState::Of(replay);
+    EXPECT_EQ(got.Column, want.Column) << "frame " << frame;
+    EXPECT_EQ(got.Row, want.Row) << "frame " << frame;
+    EXPECT_EQ(got.Buttons, want.Buttons) << "frame " << frame;
+    const uint8_t shift = KeyFlagLeftShift | KeyFlagRightShift;
+    EXPECT_EQ((got.Flags & shift) != 0, (want.Flags & shift) != 0) << "frame " << frame;
+    EXPECT_EQ(got.Flags & KeyFlagCtrl, want.Flags & KeyFlagCtrl) << "frame " << frame;
+    EXPECT_EQ(got.Flags & KeyFlagAlt, want.Flags & KeyFlagAlt) << "frame " << frame;
+  }
+  // The keys arrive in the same order with the same pairs.
+  while (!live.Keyboard().Empty() || !replay.Keyboard().Empty()) {
+    ASSERT_FALSE(live.Keyboard().Empty());
+    ASSERT_FALSE(replay.Keyboard().Empty());
+    KeyStroke a = live.Keyboard().Pop();
+    KeyStroke b = replay.Keyboard().Pop();
+    EXPECT_EQ(a.Char, b.Char);
+    EXPECT_EQ(a.Scan, b.Scan);
+  }
+  EXPECT_NE(text.str().find("# screenshot kestrom-0001.png shows frame 7\n"), std::string::npos);
+  EXPECT_NE(text.str().find("# frames 10\n"), std::string::npos);
+}
+
+TEST(Recorder, AFrameWithoutChangesWritesNothing) {
+  std::ostringstream text;
+  Recorder rec(text);
+  DeviceState s{100, 50, 1, KeyFlagAlt};
+  rec.Frame(3, s, s, {});
+  EXPECT_EQ(text.str(), "");
+  DeviceState moved = s;
+  moved.Column = 101;
+  rec.Frame(4, s, moved, {});
+  EXPECT_EQ(text.str(), "4 mouse 101 50\n");
+}
+
+}  // namespace
