@@ -40,10 +40,6 @@ Played Play(const std::string& name, int frames, const std::vector<int>& states,
   return session::Play(name, Script(name), frames, states, dumps);
 }
 
-std::vector<int> Range(int first, int last) {
-  return Frames(first, last);
-}
-
 // The crafts of a state that satisfy a condition, in table order.
 template <typename Pred>
 std::vector<int> CraftsWhere(const JsonValue& state, Pred pred) {
@@ -168,7 +164,7 @@ TEST(ScriptSession, BoxSelectsTheOwnShipsInsideItAndClicksOnEmptySpaceClearUnles
 }
 
 TEST(ScriptSession, RightClickOnEmptySpaceSendsTheSelectionThereAndMarksThePoint) {
-  std::vector<int> states = Range(30, 52);
+  std::vector<int> states = Frames(30, 52);
   states.insert(states.begin(), 26);
   states.push_back(150);
   const Played p = Play("right_click_move", 150, states, {38});
@@ -244,7 +240,7 @@ TEST(ScriptSession, RightClickOnEmptySpaceSendsTheSelectionThereAndMarksThePoint
 }
 
 TEST(ScriptSession, RightClickOnAnEnemyAttacksItUntilItIsGone) {
-  const Played p = Play("right_click_attack", 12, Range(1, 11));
+  const Played p = Play("right_click_attack", 12, Frames(1, 11));
   const std::vector<int> group = session::GroupMembers(p.State(2), 1);
   ASSERT_EQ(group.size(), 8u);
   EXPECT_EQ(Selected(p.State(2)), group);
@@ -304,8 +300,8 @@ TEST(ScriptSession, RightClickOnAnEnemyAttacksItUntilItIsGone) {
 }
 
 TEST(ScriptSession, GroupKeysFormSelectAndAddGroups) {
-  const Played p = Play("groups", 16, Range(1, 15));
-  auto crafts = [](int first, int last) { return Range(first, last); };
+  const Played p = Play("groups", 16, Frames(1, 15));
+  const auto crafts = Frames;  // a run of craft indices
   std::string opening;
   for (int i = 1; i <= 40; ++i)
     opening += std::to_string(Craft(p.State(1), i)["Group"].Int());
@@ -341,7 +337,7 @@ TEST(ScriptSession, GroupKeysFormSelectAndAddGroups) {
 }
 
 TEST(ScriptSession, CtrlClickFollowsAShipUntilCtrlClickOnEmptySpaceOrItsDeath) {
-  const Played p = Play("follow", 60, Range(1, 60));
+  const Played p = Play("follow", 60, Frames(1, 60));
   constexpr int kMover = 66;
   constexpr int kVictim = 74;
   EXPECT_EQ(Selected(p.State(3)), std::vector<int>{kMover});
@@ -395,7 +391,7 @@ TEST(ScriptSession, CtrlClickFollowsAShipUntilCtrlClickOnEmptySpaceOrItsDeath) {
 }
 
 TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
-  const Played p = Play("edge_scroll", 50, Range(1, 50), {42, 43, 44, 45});
+  const Played p = Play("edge_scroll", 50, Frames(1, 50), {42, 43, 44, 45});
 
   // (frame, ViewX, ViewY): 8 pixels a frame on each edge.
   std::vector<std::array<int, 3>> views;
@@ -458,7 +454,7 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
 }
 
 TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
-  const Played p = Play("alt_map", 33, Range(1, 33), {6, 19});
+  const Played p = Play("alt_map", 33, Frames(1, 33), {6, 19});
 
   EXPECT_EQ(p.State(4)["MarkerCount"].Int(), 1);
   EXPECT_EQ(p.State(4)["markers"][0]["Colour"].Int(), 170);
@@ -542,7 +538,7 @@ TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
 }
 
 TEST(ScriptSession, MiddleClickShiftRightClickAndPanelButtonHoldTheOwnShips) {
-  const Played p = Play("middle_panel", 21, Range(1, 20), {13, 14});
+  const Played p = Play("middle_panel", 21, Frames(1, 20), {13, 14});
   constexpr int kEnemy = 74;
   const std::vector<int> group = session::GroupMembers(p.State(2), 4);
   ASSERT_EQ(group.size(), 10u);
@@ -601,7 +597,7 @@ TEST(ScriptSession, MiddleClickShiftRightClickAndPanelButtonHoldTheOwnShips) {
 }
 
 TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
-  const Played p = Play("target_lines", 36, Range(28, 36), {29, 31, 36});
+  const Played p = Play("target_lines", 36, Frames(28, 36), {29, 31, 36});
   const std::vector<std::pair<int, bool>> shown = {{29, false}, {30, true},  {31, true}, {33, true},
                                                    {34, true},  {35, false}, {36, false}};
   for (const auto& [f, on] : shown)
@@ -663,7 +659,7 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
 }
 
 TEST(ScriptSession, DKeyRemovesTheShipUnderTheMouseWithAnExplosion) {
-  const Played p = Play("delete_key", 8, Range(0, 8), {4});
+  const Played p = Play("delete_key", 8, Frames(0, 8), {4});
   constexpr int kVictim = 66;
   const JsonValue& start = p.State(0);
   ASSERT_EQ(Craft(start, kVictim)["X"].Number(), 178.0);
