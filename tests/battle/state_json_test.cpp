@@ -100,6 +100,18 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   g.command.GroupMode = true;
   g.draw.ShowTargetLines = true;
   g.mouseState.BoxState = 2;
+  g.mouseState.BoxX1 = -40000;  // a world corner beyond the 16 bits of the sorted box
+  g.mouseState.BoxY1 = 30;
+  g.mouseState.BoxX2 = 250;
+  g.mouseState.BoxY2 = -7;
+  g.mouseState.BoxLeft = 250;
+  g.mouseState.BoxTop = -7;
+  g.mouseState.BoxRight = 25536;
+  g.mouseState.BoxBottom = 30;
+  g.mouseState.ClickPointX = -1;
+  g.mouseState.ClickPointY = 88;
+  g.mouseState.NearClickPoint = true;
+  g.orders.LastOrder = 3;
   g.mouse.MouseCX = 140;
   g.mouse.MouseDX = 199;
   g.mouse.MouseBX = 5;
@@ -119,6 +131,18 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   EXPECT_TRUE(s["GroupMode"].Bool());
   EXPECT_TRUE(s["ShowTargetLines"].Bool());
   EXPECT_EQ(s["BoxState"].Int(), 2);
+  EXPECT_EQ(s["BoxX1"].Int(), -40000);
+  EXPECT_EQ(s["BoxY1"].Int(), 30);
+  EXPECT_EQ(s["BoxX2"].Int(), 250);
+  EXPECT_EQ(s["BoxY2"].Int(), -7);
+  EXPECT_EQ(s["BoxLeft"].Int(), 250);
+  EXPECT_EQ(s["BoxTop"].Int(), -7);
+  EXPECT_EQ(s["BoxRight"].Int(), 25536);
+  EXPECT_EQ(s["BoxBottom"].Int(), 30);
+  EXPECT_EQ(s["ClickPointX"].Int(), -1);
+  EXPECT_EQ(s["ClickPointY"].Int(), 88);
+  EXPECT_TRUE(s["NearClickPoint"].Bool());
+  EXPECT_EQ(s["LastOrder"].Int(), 3);
   EXPECT_EQ(s["mouse"]["x"].Int(), 140);
   EXPECT_EQ(s["mouse"]["y"].Int(), 199);
   EXPECT_EQ(s["mouse"]["buttons"].Int(), 5);

@@ -132,7 +132,23 @@ void WriteStateJson(const Game& g, uint32_t frame, std::ostream& out) {
     f.Int("PointedCraft", g.command.PointedCraft);
     f.Bool("GroupMode", g.command.GroupMode);
     f.Bool("ShowTargetLines", g.draw.ShowTargetLines);
-    f.Int("BoxState", g.mouseState.BoxState);
+    {
+      // The selection box: its world corners, the sorted box and the click point.
+      const MouseState& m = g.mouseState;
+      f.Int("BoxState", m.BoxState);
+      f.Int("BoxX1", m.BoxX1);
+      f.Int("BoxY1", m.BoxY1);
+      f.Int("BoxX2", m.BoxX2);
+      f.Int("BoxY2", m.BoxY2);
+      f.Int("BoxLeft", m.BoxLeft);
+      f.Int("BoxTop", m.BoxTop);
+      f.Int("BoxRight", m.BoxRight);
+      f.Int("BoxBottom", m.BoxBottom);
+      f.Int("ClickPointX", m.ClickPointX);
+      f.Int("ClickPointY", m.ClickPointY);
+      f.Bool("NearClickPoint", m.NearClickPoint);
+    }
+    f.Int("LastOrder", g.orders.LastOrder);
     {
       // The driver's block after the frame's poll: screen pixels and buttons.
       f.Key("mouse");
