@@ -3,6 +3,9 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "lib/keyboard.h"
 #include "math/angles.h"
@@ -39,16 +42,6 @@ int16_t WholeDegree(double radians) {
 // with a radius below 2^40 every turned point stays below 2^51.
 constexpr double kQuickPositionLimit = 0x1p50;
 constexpr double kQuickRadiusLimit = 0x1p40;
-
-// Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
-// where the doubles are exactly the whole numbers, so the addition itself
-// rounds v to the nearest whole number, an exact half to the even one (the
-// rounding mode the game never leaves); the low bits of the sum's mantissa
-// then hold that number in two's complement.
-int16_t Low16NearestEven(double v) {
-  const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
-  return static_cast<int16_t>(static_cast<uint16_t>(bits));
-}
 
 // Doubles are evaluated in double precision (SSE, not the x87's extended
 // registers): only then is the quick rounding the same as RoundEven.
@@ -88,37 +81,108 @@ void DrawFromStores(const Dreh2D& d, const Tables& t, const Clip& clip, double x
   }
 }
 
+// The clip window as two ranges of unsigned differences: (x, y) is inside
+// when x - Left <= Width and y - Top <= Height as unsigned numbers, the same
+// as PutPixel's four comparisons for its 16-bit unsigned coordinates. An empty
+// window gets a Left that no coordinate 0..65535 can reach.
+struct Window {
+  explicit Window(const Clip& c) {
+    if (c.ClipLeft <= c.ClipRight && c.ClipTop <= c.ClipBottom) {
+      Left = c.ClipLeft;
+      Top = c.ClipTop;
+      Width = static_cast<unsigned>(c.ClipRight - c.ClipLeft);
+      Height = static_cast<unsigned>(c.ClipBottom - c.ClipTop);
+    }
+  }
+  bool Inside(int x, int y) const {
+    return static_cast<unsigned>(x - Left) <= Width && static_cast<unsigned>(y - Top) <= Height;
+  }
+  int Left = 1 << 20;
+  int Top = 0;
+  unsigned Width = 0;
+  unsigned Height = 0;
+};
+
+// The table index of a prepared point at the given turning angle 0..360.
+int PreparedIndex(const Dreh2D& d, const D2DDrawPoint& p, int angle) {
+  if (p.Degree != D2DNoDegree) [[likely]] {
+    const int a = p.Degree + angle;
+    return a > 360 ? a - 360 : a;
+  }
+  int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p.Point]) + angle);
+  if (deg > 360) deg -= 360;
+  return TableIndex(deg);
+}
+
+#if !defined(__SSE2__)
+// Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
+// where the doubles are exactly the whole numbers, so the addition itself
+// rounds v to the nearest whole number, an exact half to the even one (the
+// rounding mode the game never leaves); the low bits of the sum's mantissa
+// then hold that number in two's complement.
+int16_t Low16NearestEven(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
+  return static_cast<int16_t>(static_cast<uint16_t>(bits));
+}
+#endif
+
 // The prepared list: only the visible points, Angle in 0..360 and |x|, |y| up
 // to 2^50. Same pixels in the same order and the same spans as DrawFromStores.
+// The clip window and the page are taken into locals: a pixel written into the
+// page cannot move the window.
 void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y, int angle,
                   int picture, Spans& s, Page& page) {
   const D2DDrawPoint* p = d.DrawPoints->data() + (*d.PictureStart)[picture];
   const D2DDrawPoint* const end = p + (*d.DrawLists)[picture].Count;
   const double* const sinTable = t.SinTable.data();
   const double* const cosTable = t.CosTable.data();
+  const Window window(clip);
+  uint8_t* const pixels = page.data();
+#if defined(__SSE2__)
+  // x and y side by side: lane 0 x, lane 1 y. The products, the sums and the
+  // rounding additions are the same IEEE double operations as the scalar ones,
+  // two at a time. The rounded coordinates end up in the low words of the two
+  // lanes (words 0 and 4), where signed 16-bit minima and maxima keep the spans.
+  const __m128d position = _mm_set_pd(y, x);
+  const __m128d rounder = _mm_set1_pd(0x1.8p52);
+  __m128i low = _mm_setr_epi16(s.minX, 0, 0, 0, s.minY, 0, 0, 0);
+  __m128i high = _mm_setr_epi16(s.maxX, 0, 0, 0, s.maxY, 0, 0, 0);
+  for (; p != end; ++p) {
+    const int a = PreparedIndex(d, *p, angle);
+    const __m128d sinCos = _mm_loadh_pd(_mm_load_sd(sinTable + a), cosTable + a);
+    const __m128d turned = _mm_mul_pd(sinCos, _mm_set1_pd(p->Radius));
+    const __m128i rounded = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(position, turned), rounder));
+    low = _mm_min_epi16(low, rounded);
+    high = _mm_max_epi16(high, rounded);
+    const int ux = _mm_extract_epi16(rounded, 0);
+    const int uy = _mm_extract_epi16(rounded, 4);
+    if (window.Inside(ux, uy))
+      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p->Colour;
+  }
+  s = Spans{static_cast<int16_t>(_mm_extract_epi16(low, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(low, 4)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 4))};
+#else
   int16_t minX = s.minX;
   int16_t maxX = s.maxX;
   int16_t minY = s.minY;
   int16_t maxY = s.maxY;
   for (; p != end; ++p) {
-    int a = 0;
-    if (p->Degree != D2DNoDegree) {
-      a = p->Degree + angle;
-      if (a > 360) a -= 360;
-    } else {
-      int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p->Point]) + angle);
-      if (deg > 360) deg -= 360;
-      a = TableIndex(deg);
-    }
+    const int a = PreparedIndex(d, *p, angle);
     const int16_t px = Low16NearestEven(x + sinTable[a] * p->Radius);
     const int16_t py = Low16NearestEven(y + cosTable[a] * p->Radius);
-    PutPixel(clip, static_cast<uint16_t>(px), static_cast<uint16_t>(py), p->Colour, page);
+    const int ux = static_cast<uint16_t>(px);
+    const int uy = static_cast<uint16_t>(py);
+    if (window.Inside(ux, uy))
+      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p->Colour;
     if (px < minX) minX = px;
     if (py < minY) minY = py;
     if (px > maxX) maxX = px;
     if (py > maxY) maxY = py;
   }
   s = Spans{minX, maxX, minY, maxY};
+#endif
 }
 
 }  // namespace
