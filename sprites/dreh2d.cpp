@@ -103,18 +103,91 @@ struct Window {
   unsigned Height = 0;
 };
 
-// The table index of a prepared point at the given turning angle 0..360.
+// The entry of Tables::SinCosTable for a prepared point at the given turning
+// angle 0..360: Degree + Angle, the index before the wrap at 360.
 int PreparedIndex(const Dreh2D& d, const D2DDrawPoint& p, int angle) {
-  if (p.Degree != D2DNoDegree) [[likely]] {
-    const int a = p.Degree + angle;
-    return a > 360 ? a - 360 : a;
-  }
+  if (p.Degree != D2DNoDegree) [[likely]]
+    return p.Degree + angle;
   int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p.Point]) + angle);
   if (deg > 360) deg -= 360;
   return TableIndex(deg);
 }
 
-#if !defined(__SSE2__)
+#if defined(__SSE2__)
+// The prepared list, Angle in 0..360 and |x|, |y| up to 2^50: the same pixels
+// in the same order and the same spans as DrawFromStores.
+//
+// x and y go side by side, lane 0 x and lane 1 y: the products, the sums and
+// the rounding additions are the same IEEE double operations as the scalar
+// ones, two at a time. The rounding adds 1.5 * 2^52: the sum lies in
+// 2^52..2^53, where the doubles are exactly the whole numbers, so the addition
+// itself rounds to the nearest whole number, an exact half to the even one (the
+// rounding mode the game never leaves), and the low bits of the mantissa hold
+// that number in two's complement. The rounded coordinates are thus the low
+// words of the lanes (words 0 and 4), where signed 16-bit minima and maxima
+// keep the spans.
+//
+// The points are turned a run at a time and then written; a run whose pixels
+// all lie in the window (as unsigned coordinates: 0 <= x and Left <= x <=
+// Right, the same for y) is written without testing each pixel.
+template <bool AnyNoDegree>
+void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y, int angle,
+                  int picture, Spans& s, Page& page) {
+  constexpr int kRun = 64;
+  const D2DDrawPoint* p = d.DrawPoints->data() + (*d.PictureStart)[picture];
+  const D2DDrawPoint* const end = p + (*d.DrawLists)[picture].Count;
+  const double* const sinCos = t.SinCosTable[0].data();
+  const Window window(clip);
+  uint8_t* const pixels = page.data();
+  const __m128d position = _mm_set_pd(y, x);
+  const __m128d rounder = _mm_set1_pd(0x1.8p52);
+  const int innerLeft = clip.ClipLeft > 0 ? clip.ClipLeft : 0;
+  const int innerTop = clip.ClipTop > 0 ? clip.ClipTop : 0;
+  const int right = clip.ClipRight;
+  const int bottom = clip.ClipBottom;
+  __m128i low = _mm_setr_epi16(s.minX, 0, 0, 0, s.minY, 0, 0, 0);
+  __m128i high = _mm_setr_epi16(s.maxX, 0, 0, 0, s.maxY, 0, 0, 0);
+  alignas(16) __m128i turned[kRun];
+  while (p != end) {
+    const int n = end - p < kRun ? static_cast<int>(end - p) : kRun;
+    __m128i runLow = _mm_set1_epi16(INT16_MAX);
+    __m128i runHigh = _mm_set1_epi16(INT16_MIN);
+    for (int k = 0; k < n; ++k) {
+      const int a = AnyNoDegree ? PreparedIndex(d, p[k], angle) : p[k].Degree + angle;
+      const __m128d turn = _mm_mul_pd(_mm_load_pd(sinCos + 2 * a), _mm_load_pd(p[k].Radius.data()));
+      const __m128i rounded = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(position, turn), rounder));
+      runLow = _mm_min_epi16(runLow, rounded);
+      runHigh = _mm_max_epi16(runHigh, rounded);
+      turned[k] = rounded;
+    }
+    low = _mm_min_epi16(low, runLow);
+    high = _mm_max_epi16(high, runHigh);
+    const bool allInside = static_cast<int16_t>(_mm_extract_epi16(runLow, 0)) >= innerLeft &&
+                           static_cast<int16_t>(_mm_extract_epi16(runLow, 4)) >= innerTop &&
+                           static_cast<int16_t>(_mm_extract_epi16(runHigh, 0)) <= right &&
+                           static_cast<int16_t>(_mm_extract_epi16(runHigh, 4)) <= bottom;
+    if (allInside) {
+      for (int k = 0; k < n; ++k) {
+        const auto ux = static_cast<size_t>(_mm_extract_epi16(turned[k], 0));
+        const auto uy = static_cast<size_t>(_mm_extract_epi16(turned[k], 4));
+        pixels[uy * 320 + ux] = p[k].Colour;
+      }
+    } else {
+      for (int k = 0; k < n; ++k) {
+        const int ux = _mm_extract_epi16(turned[k], 0);
+        const int uy = _mm_extract_epi16(turned[k], 4);
+        if (window.Inside(ux, uy))
+          pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p[k].Colour;
+      }
+    }
+    p += n;
+  }
+  s = Spans{static_cast<int16_t>(_mm_extract_epi16(low, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(low, 4)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 4))};
+}
+#else
 // Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
 // where the doubles are exactly the whole numbers, so the addition itself
 // rounds v to the nearest whole number, an exact half to the even one (the
@@ -124,54 +197,24 @@ int16_t Low16NearestEven(double v) {
   const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
   return static_cast<int16_t>(static_cast<uint16_t>(bits));
 }
-#endif
 
-// The prepared list: only the visible points, Angle in 0..360 and |x|, |y| up
-// to 2^50. Same pixels in the same order and the same spans as DrawFromStores.
-// The clip window and the page are taken into locals: a pixel written into the
-// page cannot move the window.
+// The prepared list, Angle in 0..360 and |x|, |y| up to 2^50: the same pixels
+// in the same order and the same spans as DrawFromStores.
+template <bool AnyNoDegree>
 void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y, int angle,
                   int picture, Spans& s, Page& page) {
   const D2DDrawPoint* p = d.DrawPoints->data() + (*d.PictureStart)[picture];
   const D2DDrawPoint* const end = p + (*d.DrawLists)[picture].Count;
-  const double* const sinTable = t.SinTable.data();
-  const double* const cosTable = t.CosTable.data();
   const Window window(clip);
   uint8_t* const pixels = page.data();
-#if defined(__SSE2__)
-  // x and y side by side: lane 0 x, lane 1 y. The products, the sums and the
-  // rounding additions are the same IEEE double operations as the scalar ones,
-  // two at a time. The rounded coordinates end up in the low words of the two
-  // lanes (words 0 and 4), where signed 16-bit minima and maxima keep the spans.
-  const __m128d position = _mm_set_pd(y, x);
-  const __m128d rounder = _mm_set1_pd(0x1.8p52);
-  __m128i low = _mm_setr_epi16(s.minX, 0, 0, 0, s.minY, 0, 0, 0);
-  __m128i high = _mm_setr_epi16(s.maxX, 0, 0, 0, s.maxY, 0, 0, 0);
-  for (; p != end; ++p) {
-    const int a = PreparedIndex(d, *p, angle);
-    const __m128d sinCos = _mm_loadh_pd(_mm_load_sd(sinTable + a), cosTable + a);
-    const __m128d turned = _mm_mul_pd(sinCos, _mm_set1_pd(p->Radius));
-    const __m128i rounded = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(position, turned), rounder));
-    low = _mm_min_epi16(low, rounded);
-    high = _mm_max_epi16(high, rounded);
-    const int ux = _mm_extract_epi16(rounded, 0);
-    const int uy = _mm_extract_epi16(rounded, 4);
-    if (window.Inside(ux, uy))
-      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p->Colour;
-  }
-  s = Spans{static_cast<int16_t>(_mm_extract_epi16(low, 0)),
-            static_cast<int16_t>(_mm_extract_epi16(high, 0)),
-            static_cast<int16_t>(_mm_extract_epi16(low, 4)),
-            static_cast<int16_t>(_mm_extract_epi16(high, 4))};
-#else
   int16_t minX = s.minX;
   int16_t maxX = s.maxX;
   int16_t minY = s.minY;
   int16_t maxY = s.maxY;
   for (; p != end; ++p) {
-    const int a = PreparedIndex(d, *p, angle);
-    const int16_t px = Low16NearestEven(x + sinTable[a] * p->Radius);
-    const int16_t py = Low16NearestEven(y + cosTable[a] * p->Radius);
+    const int a = AnyNoDegree ? PreparedIndex(d, *p, angle) : p->Degree + angle;
+    const int16_t px = Low16NearestEven(x + t.SinCosTable[a][0] * p->Radius[0]);
+    const int16_t py = Low16NearestEven(y + t.SinCosTable[a][1] * p->Radius[1]);
     const int ux = static_cast<uint16_t>(px);
     const int uy = static_cast<uint16_t>(py);
     if (window.Inside(ux, uy))
@@ -182,8 +225,8 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
     if (py > maxY) maxY = py;
   }
   s = Spans{minX, maxX, minY, maxY};
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -227,8 +270,9 @@ void D2DPrepareDrawing(Dreh2D& d, int n) {
     if (colour == 0) continue;  // draws nothing and leaves the spans alone
     const double r = (*d.PointRadius)[i];
     if (!(r >= 0.0 && r < kQuickRadiusLimit)) return;
-    out[visible++] =
-        D2DDrawPoint{r, static_cast<uint16_t>(i), WholeDegree((*d.PointAngle)[i]), colour};
+    const int16_t degree = WholeDegree((*d.PointAngle)[i]);
+    out[visible++] = D2DDrawPoint{{r, r}, static_cast<uint16_t>(i), degree, colour};
+    if (degree == D2DNoDegree) list.AnyNoDegree = true;
   }
   list.Count = static_cast<uint16_t>(visible);
   list.Ready = true;
@@ -315,8 +359,10 @@ void D2DDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double x
     const bool quick = kQuickRounding && (*d.DrawLists)[picture].Ready && angle >= 0 &&
                        angle <= 360 && x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
                        y >= -kQuickPositionLimit && y <= kQuickPositionLimit;
-    if (quick)
-      DrawPrepared(d, t, clip, x, y, angle, picture, s, page);
+    if (quick && (*d.DrawLists)[picture].AnyNoDegree)
+      DrawPrepared<true>(d, t, clip, x, y, angle, picture, s, page);
+    else if (quick)
+      DrawPrepared<false>(d, t, clip, x, y, angle, picture, s, page);
     else
       DrawFromStores(d, t, clip, x, y, angle, picture, s, page);
   }

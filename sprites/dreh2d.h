@@ -22,8 +22,8 @@ constexpr int MaxPictures = 50;          // pictures 1..50
 // out once per picture from the six stores, so that the drawing neither visits
 // the transparent points nor turns a radian angle into degrees per point.
 struct D2DDrawPoint {
-  double Radius = 0.0;
-  uint16_t Point = 0;  // the point's index in the stores
+  alignas(16) std::array<double, 2> Radius{};  // twice, once for x and once for y
+  uint16_t Point = 0;                          // the point's index in the stores
   // The point's angle in whole degrees, rounded half to even, when that
   // settles the table index at every turning angle 0..360 (Degree + Angle,
   // less 360 above 360); D2DNoDegree when the angle lies so close to a half
@@ -36,7 +36,8 @@ constexpr int16_t D2DNoDegree = -1;
 // The drawing list of one picture: Count points from DrawPoints[PictureStart].
 struct D2DDrawList {
   uint16_t Count = 0;
-  bool Ready = false;  // false: the picture is drawn from the stores themselves
+  bool Ready = false;        // false: the picture is drawn from the stores themselves
+  bool AnyNoDegree = false;  // some point has D2DNoDegree
 };
 
 struct Dreh2D {
