@@ -102,6 +102,23 @@ void BM_FrameDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDrawing)->Unit(benchmark::kMicrosecond);
 
+// Points per second: items are all stored points of the pictures drawn,
+// transparent ones included; "drawn" counts the non-transparent ones.
+void ReportPoints(benchmark::State& state, int64_t points, int64_t drawn) {
+  state.SetItemsProcessed(points);
+  state.counters["drawn"] =
+      benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+}
+
+int64_t DrawnPoints(const Dreh2D& d, int n) {
+  const int start = (*d.PictureStart)[n];
+  const int count = ((*d.PictureMaxX)[n] + 1) * ((*d.PictureMaxY)[n] + 1);
+  int64_t drawn = 0;
+  for (int i = start; i < start + count; ++i)
+    drawn += (*d.PointColour)[i] != 0;
+  return drawn;
+}
+
 void BM_D2DDrawRotated(benchmark::State& state) {
   Pictures p;
   Page page{};
@@ -109,14 +126,59 @@ void BM_D2DDrawRotated(benchmark::State& state) {
   int angle = 0;
   int16_t spanX = 0;
   int16_t spanY = 0;
+  std::array<int64_t, kPictures + 1> drawnOf{};
+  for (int n = 1; n <= kPictures; ++n)
+    drawnOf[n] = DrawnPoints(p.d, n);
+  int64_t drawn = 0;
   for (auto _ : state) {
-    D2DDrawRotated(p.d, p.t, clip, 140.0, 100.0, angle, 1 + angle % kPictures, spanX, spanY, page);
+    const int picture = 1 + angle % kPictures;
+    D2DDrawRotated(p.d, p.t, clip, 140.0, 100.0, angle, picture, spanX, spanY, page);
     angle = angle == 360 ? 0 : angle + 1;
+    drawn += drawnOf[picture];
     benchmark::DoNotOptimize(spanX);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kSize * kSize);  // points per second
+  ReportPoints(state, static_cast<int64_t>(state.iterations()) * kSize * kSize, drawn);
 }
 BENCHMARK(BM_D2DDrawRotated);
+
+#ifdef KESTROM_DATA_DIR
+// The game's own fifteen ship pictures, each at every angle, in the view.
+void BM_D2DDrawRotatedGamePictures(benchmark::State& state) {
+  std::ostringstream out;
+  Dos dos(KESTROM_DATA_DIR, out, "");
+  Dreh2D d;
+  Tables t;
+  InitSinTable(t);
+  InitCosTable(t);
+  D2DReset(d);
+  D2DAllocate(d);
+  for (int n = 1; n <= kPictures; ++n) {
+    const std::string name = (n < 10 ? "ep\\ship0" : "ep\\ship") + std::to_string(n) + ".ep";
+    D2DLoadPicture(d, dos, name, n);
+  }
+  std::array<int64_t, kPictures + 1> drawnOf{};
+  for (int n = 1; n <= kPictures; ++n)
+    drawnOf[n] = DrawnPoints(d, n);
+  Page page{};
+  const Clip clip{0, 0, 279, 199};
+  int angle = 0;
+  int16_t spanX = 0;
+  int16_t spanY = 0;
+  int64_t points = 0;
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    const int picture = 1 + angle % kPictures;
+    D2DDrawRotated(d, t, clip, 140.0, 100.0, angle, picture, spanX, spanY, page);
+    angle = angle == 360 ? 0 : angle + 1;
+    points += ((*d.PictureMaxX)[picture] + 1) * ((*d.PictureMaxY)[picture] + 1);
+    drawn += drawnOf[picture];
+    benchmark::DoNotOptimize(spanX);
+    benchmark::ClobberMemory();
+  }
+  ReportPoints(state, points, drawn);
+}
+BENCHMARK(BM_D2DDrawRotatedGamePictures);
+#endif
 
 }  // namespace

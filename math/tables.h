@@ -11,6 +11,10 @@ constexpr double Pi = 3.14159265358979324;
 struct Tables {
   std::array<double, 361> SinTable{};
   std::array<double, 361> CosTable{};
+  // The two tables side by side for the sum d of two angles 0..360: entry d
+  // holds the sine and the cosine of d, or of d - 360 above 360. Filled with
+  // them by InitSinTable and InitCosTable; the rotated drawing reads it.
+  alignas(16) std::array<std::array<double, 2>, 721> SinCosTable{};
   bool SinBuilt = false;
   bool CosBuilt = false;
 };

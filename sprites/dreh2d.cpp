@@ -1,5 +1,12 @@
 #include "sprites/dreh2d.h"
 
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lib/keyboard.h"
 #include "math/angles.h"
 #include "math/round.h"
@@ -14,6 +21,213 @@ int TableIndex(int64_t d) {
   return static_cast<int>(((d % 360) + 360) % 360);
 }
 
+// A point's angle in degrees lies in 0..360 (AngleOf gives 0..2 pi). Whole
+// turning angles 0..360 keep the sum below 1024, where a double is exact to
+// 2^-43, so adding the turning angle moves the sum by at most 2^-44 off the
+// exact value. A fraction farther than this margin from one half therefore
+// rounds the same way before and after the addition, and
+// nearest(degrees + Angle) = nearest(degrees) + Angle. Angles nearer to a half
+// degree than the margin, exact halves among them, take the long way.
+constexpr double kHalfDegreeMargin = 0x1p-30;
+
+int16_t WholeDegree(double radians) {
+  const double degrees = RadToDeg(radians);
+  if (!(degrees >= 0.0 && degrees < 360.5)) return D2DNoDegree;
+  const double fraction = degrees - std::floor(degrees);  // exact
+  if (std::fabs(fraction - 0.5) <= kHalfDegreeMargin) return D2DNoDegree;
+  return static_cast<int16_t>(RoundEven(degrees));
+}
+
+// The drawing's quick rounding works on positions within 2^50 of the origin:
+// with a radius below 2^40 every turned point stays below 2^51.
+constexpr double kQuickPositionLimit = 0x1p50;
+constexpr double kQuickRadiusLimit = 0x1p40;
+
+// Doubles are evaluated in double precision (SSE, not the x87's extended
+// registers): only then is the quick rounding the same as RoundEven.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+constexpr bool kQuickRounding = true;
+#else
+constexpr bool kQuickRounding = false;
+#endif
+
+struct Spans {
+  int16_t minX, maxX, minY, maxY;
+};
+
+// Every point of the picture from the stores, as the algorithm reads: any
+// angle, any position.
+void DrawFromStores(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y,
+                    int angle, int picture, Spans& s, Page& page) {
+  const auto& colour = *d.PointColour;
+  const auto& radius = *d.PointRadius;
+  const auto& pointAngle = *d.PointAngle;
+  int i = (*d.PictureStart)[picture];
+  const int count = ((*d.PictureMaxX)[picture] + 1) * ((*d.PictureMaxY)[picture] + 1);
+  const int end = i + count <= MaxPicturePoints ? i + count : MaxPicturePoints;
+  for (; i < end; ++i) {
+    int64_t deg = RoundEven(RadToDeg(pointAngle[i]) + angle);
+    if (deg > 360) deg -= 360;
+    const int a = TableIndex(deg);
+    const int16_t px = Low16(RoundEven(x + t.SinTable[a] * radius[i]));
+    const int16_t py = Low16(RoundEven(y + t.CosTable[a] * radius[i]));
+    if (colour[i] != 0) {
+      PutPixel(clip, static_cast<uint16_t>(px), static_cast<uint16_t>(py), colour[i], page);
+      if (px < s.minX) s.minX = px;
+      if (py < s.minY) s.minY = py;
+      if (px > s.maxX) s.maxX = px;
+      if (py > s.maxY) s.maxY = py;
+    }
+  }
+}
+
+// The clip window as two ranges of unsigned differences: (x, y) is inside
+// when x - Left <= Width and y - Top <= Height as unsigned numbers, the same
+// as PutPixel's four comparisons for its 16-bit unsigned coordinates. An empty
+// window gets a Left that no coordinate 0..65535 can reach.
+struct Window {
+  explicit Window(const Clip& c) {
+    if (c.ClipLeft <= c.ClipRight && c.ClipTop <= c.ClipBottom) {
+      Left = c.ClipLeft;
+      Top = c.ClipTop;
+      Width = static_cast<unsigned>(c.ClipRight - c.ClipLeft);
+      Height = static_cast<unsigned>(c.ClipBottom - c.ClipTop);
+    }
+  }
+  bool Inside(int x, int y) const {
+    return static_cast<unsigned>(x - Left) <= Width && static_cast<unsigned>(y - Top) <= Height;
+  }
+  int Left = 1 << 20;
+  int Top = 0;
+  unsigned Width = 0;
+  unsigned Height = 0;
+};
+
+// The entry of Tables::SinCosTable for a prepared point at the given turning
+// angle 0..360: Degree + Angle, the index before the wrap at 360.
+int PreparedIndex(const Dreh2D& d, const D2DDrawPoint& p, int angle) {
+  if (p.Degree != D2DNoDegree) [[likely]]
+    return p.Degree + angle;
+  int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p.Point]) + angle);
+  if (deg > 360) deg -= 360;
+  return TableIndex(deg);
+}
+
+#if defined(__SSE2__)
+// The prepared list, Angle in 0..360 and |x|, |y| up to 2^50: the same pixels
+// in the same order and the same spans as DrawFromStores.
+//
+// x and y go side by side, lane 0 x and lane 1 y: the products, the sums and
+// the rounding additions are the same IEEE double operations as the scalar
+// ones, two at a time. The rounding adds 1.5 * 2^52: the sum lies in
+// 2^52..2^53, where the doubles are exactly the whole numbers, so the addition
+// itself rounds to the nearest whole number, an exact half to the even one (the
+// rounding mode the game never leaves), and the low bits of the mantissa hold
+// that number in two's complement. The rounded coordinates are thus the low
+// words of the lanes (words 0 and 4), where signed 16-bit minima and maxima
+// keep the spans.
+//
+// The points are turned a run at a time and then written; a run whose pixels
+// all lie in the window (as unsigned coordinates: 0 <= x and Left <= x <=
+// Right, the same for y) is written without testing each pixel.
+template <bool AnyNoDegree>
+void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y, int angle,
+                  int picture, Spans& s, Page& page) {
+  constexpr int kRun = 64;
+  const D2DDrawPoint* p = d.DrawPoints->data() + (*d.PictureStart)[picture];
+  const D2DDrawPoint* const end = p + (*d.DrawLists)[picture].Count;
+  const double* const sinCos = t.SinCosTable[0].data();
+  const Window window(clip);
+  uint8_t* const pixels = page.data();
+  const __m128d position = _mm_set_pd(y, x);
+  const __m128d rounder = _mm_set1_pd(0x1.8p52);
+  const int innerLeft = clip.ClipLeft > 0 ? clip.ClipLeft : 0;
+  const int innerTop = clip.ClipTop > 0 ? clip.ClipTop : 0;
+  const int right = clip.ClipRight;
+  const int bottom = clip.ClipBottom;
+  __m128i low = _mm_setr_epi16(s.minX, 0, 0, 0, s.minY, 0, 0, 0);
+  __m128i high = _mm_setr_epi16(s.maxX, 0, 0, 0, s.maxY, 0, 0, 0);
+  alignas(16) __m128i turned[kRun];
+  while (p != end) {
+    const int n = end - p < kRun ? static_cast<int>(end - p) : kRun;
+    __m128i runLow = _mm_set1_epi16(INT16_MAX);
+    __m128i runHigh = _mm_set1_epi16(INT16_MIN);
+    for (int k = 0; k < n; ++k) {
+      const int a = AnyNoDegree ? PreparedIndex(d, p[k], angle) : p[k].Degree + angle;
+      const __m128d turn = _mm_mul_pd(_mm_load_pd(sinCos + 2 * a), _mm_load_pd(p[k].Radius.data()));
+      const __m128i rounded = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(position, turn), rounder));
+      runLow = _mm_min_epi16(runLow, rounded);
+      runHigh = _mm_max_epi16(runHigh, rounded);
+      turned[k] = rounded;
+    }
+    low = _mm_min_epi16(low, runLow);
+    high = _mm_max_epi16(high, runHigh);
+    const bool allInside = static_cast<int16_t>(_mm_extract_epi16(runLow, 0)) >= innerLeft &&
+                           static_cast<int16_t>(_mm_extract_epi16(runLow, 4)) >= innerTop &&
+                           static_cast<int16_t>(_mm_extract_epi16(runHigh, 0)) <= right &&
+                           static_cast<int16_t>(_mm_extract_epi16(runHigh, 4)) <= bottom;
+    if (allInside) {
+      for (int k = 0; k < n; ++k) {
+        const auto ux = static_cast<size_t>(_mm_extract_epi16(turned[k], 0));
+        const auto uy = static_cast<size_t>(_mm_extract_epi16(turned[k], 4));
+        pixels[uy * 320 + ux] = p[k].Colour;
+      }
+    } else {
+      for (int k = 0; k < n; ++k) {
+        const int ux = _mm_extract_epi16(turned[k], 0);
+        const int uy = _mm_extract_epi16(turned[k], 4);
+        if (window.Inside(ux, uy))
+          pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p[k].Colour;
+      }
+    }
+    p += n;
+  }
+  s = Spans{static_cast<int16_t>(_mm_extract_epi16(low, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 0)),
+            static_cast<int16_t>(_mm_extract_epi16(low, 4)),
+            static_cast<int16_t>(_mm_extract_epi16(high, 4))};
+}
+#else
+// Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
+// where the doubles are exactly the whole numbers, so the addition itself
+// rounds v to the nearest whole number, an exact half to the even one (the
+// rounding mode the game never leaves); the low bits of the sum's mantissa
+// then hold that number in two's complement.
+int16_t Low16NearestEven(double v) {
+  const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
+  return static_cast<int16_t>(static_cast<uint16_t>(bits));
+}
+
+// The prepared list, Angle in 0..360 and |x|, |y| up to 2^50: the same pixels
+// in the same order and the same spans as DrawFromStores.
+template <bool AnyNoDegree>
+void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y, int angle,
+                  int picture, Spans& s, Page& page) {
+  const D2DDrawPoint* p = d.DrawPoints->data() + (*d.PictureStart)[picture];
+  const D2DDrawPoint* const end = p + (*d.DrawLists)[picture].Count;
+  const Window window(clip);
+  uint8_t* const pixels = page.data();
+  int16_t minX = s.minX;
+  int16_t maxX = s.maxX;
+  int16_t minY = s.minY;
+  int16_t maxY = s.maxY;
+  for (; p != end; ++p) {
+    const int a = AnyNoDegree ? PreparedIndex(d, *p, angle) : p->Degree + angle;
+    const int16_t px = Low16NearestEven(x + t.SinCosTable[a][0] * p->Radius[0]);
+    const int16_t py = Low16NearestEven(y + t.SinCosTable[a][1] * p->Radius[1]);
+    const int ux = static_cast<uint16_t>(px);
+    const int uy = static_cast<uint16_t>(py);
+    if (window.Inside(ux, uy))
+      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p->Colour;
+    if (px < minX) minX = px;
+    if (py < minY) minY = py;
+    if (px > maxX) maxX = px;
+    if (py > maxY) maxY = py;
+  }
+  s = Spans{minX, maxX, minY, maxY};
+}
+#endif
+
 }  // namespace
 
 void D2DReset(Dreh2D& d) {
@@ -27,6 +241,8 @@ void D2DAllocate(Dreh2D& d) {
   d.PictureStart = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
   d.PictureMaxX = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
   d.PictureMaxY = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
+  d.DrawPoints = std::make_unique<std::array<D2DDrawPoint, MaxPicturePoints>>();
+  d.DrawLists = std::make_unique<std::array<D2DDrawList, MaxPictures + 1>>();
 }
 
 void D2DRelease(Dreh2D& d) {
@@ -36,6 +252,30 @@ void D2DRelease(Dreh2D& d) {
   d.PictureStart.reset();
   d.PictureMaxX.reset();
   d.PictureMaxY.reset();
+  d.DrawPoints.reset();
+  d.DrawLists.reset();
+}
+
+void D2DPrepareDrawing(Dreh2D& d, int n) {
+  if (n < 1 || n > MaxPictures) return;
+  D2DDrawList& list = (*d.DrawLists)[n];
+  list = D2DDrawList{};
+  const int start = (*d.PictureStart)[n];
+  const int count = ((*d.PictureMaxX)[n] + 1) * ((*d.PictureMaxY)[n] + 1);
+  if (start + count > MaxPicturePoints) return;  // drawn from the stores, as far as they go
+  D2DDrawPoint* out = d.DrawPoints->data() + start;
+  int visible = 0;
+  for (int i = start; i < start + count; ++i) {
+    const uint8_t colour = (*d.PointColour)[i];
+    if (colour == 0) continue;  // draws nothing and leaves the spans alone
+    const double r = (*d.PointRadius)[i];
+    if (!(r >= 0.0 && r < kQuickRadiusLimit)) return;
+    const int16_t degree = WholeDegree((*d.PointAngle)[i]);
+    out[visible++] = D2DDrawPoint{{r, r}, static_cast<uint16_t>(i), degree, colour};
+    if (degree == D2DNoDegree) list.AnyNoDegree = true;
+  }
+  list.Count = static_cast<uint16_t>(visible);
+  list.Ready = true;
 }
 
 void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int n) {
@@ -44,6 +284,7 @@ void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int 
     throw CapacityStop{"Too many pictures for " + fileName + ": the store holds " +
                        NumberText(MaxPictures)};
   }
+  (*d.DrawLists)[n].Ready = false;
   (*d.PictureStart)[n] = d.NextFreePoint;
   ByteFile f;
   dos.OpenRead(fileName, f, place);
@@ -61,9 +302,19 @@ void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int 
                        NumberText(MaxPicturePoints)};
   }
 
+  // The new points may lie where an earlier picture's were (after a reset):
+  // that picture is then drawn from what the stores hold now.
+  const int start = d.NextFreePoint;
+  for (int m = 1; m <= MaxPictures; ++m) {
+    D2DDrawList& other = (*d.DrawLists)[m];
+    if (!other.Ready) continue;
+    const int otherStart = (*d.PictureStart)[m];
+    const int otherCount = ((*d.PictureMaxX)[m] + 1) * ((*d.PictureMaxY)[m] + 1);
+    if (otherStart < start + points && start < otherStart + otherCount) other.Ready = false;
+  }
+
   const double cx = maxX / 2.0;
   const double cy = maxY / 2.0;
-  const int start = d.NextFreePoint;
   for (int y = 0; y <= maxY; ++y) {
     for (int x = 0; x <= maxX; ++x) {
       const int i = (maxX + 1) * y + x + start;
@@ -77,6 +328,7 @@ void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int 
   }
   d.NextFreePoint = static_cast<uint16_t>(start + points);
   dos.Close(f);
+  D2DPrepareDrawing(d, n);
 }
 
 void D2DLoadDirectory(Dreh2D& d, const Dos& dos, LogModule& logs, const std::string& startLog) {
@@ -100,32 +352,20 @@ void D2DLoadDirectory(Dreh2D& d, const Dos& dos, LogModule& logs, const std::str
 
 void D2DDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double x, double y,
                     int angle, int picture, int16_t& spanX, int16_t& spanY, Page& page) {
-  int16_t minX = Low16(RoundEven(x));
-  int16_t maxX = minX;
-  int16_t minY = Low16(RoundEven(y));
-  int16_t maxY = minY;
+  const int16_t cx = Low16(RoundEven(x));
+  const int16_t cy = Low16(RoundEven(y));
+  Spans s{cx, cx, cy, cy};
   if (picture >= 1 && picture <= MaxPictures) {
-    const auto& colour = *d.PointColour;
-    const auto& radius = *d.PointRadius;
-    const auto& pointAngle = *d.PointAngle;
-    int i = (*d.PictureStart)[picture];
-    const int count = ((*d.PictureMaxX)[picture] + 1) * ((*d.PictureMaxY)[picture] + 1);
-    const int end = i + count <= MaxPicturePoints ? i + count : MaxPicturePoints;
-    for (; i < end; ++i) {
-      int64_t deg = RoundEven(RadToDeg(pointAngle[i]) + angle);
-      if (deg > 360) deg -= 360;
-      const int a = TableIndex(deg);
-      const int16_t px = Low16(RoundEven(x + t.SinTable[a] * radius[i]));
-      const int16_t py = Low16(RoundEven(y + t.CosTable[a] * radius[i]));
-      if (colour[i] != 0) {
-        PutPixel(clip, static_cast<uint16_t>(px), static_cast<uint16_t>(py), colour[i], page);
-        if (px < minX) minX = px;
-        if (py < minY) minY = py;
-        if (px > maxX) maxX = px;
-        if (py > maxY) maxY = py;
-      }
-    }
+    const bool quick = kQuickRounding && (*d.DrawLists)[picture].Ready && angle >= 0 &&
+                       angle <= 360 && x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
+                       y >= -kQuickPositionLimit && y <= kQuickPositionLimit;
+    if (quick && (*d.DrawLists)[picture].AnyNoDegree)
+      DrawPrepared<true>(d, t, clip, x, y, angle, picture, s, page);
+    else if (quick)
+      DrawPrepared<false>(d, t, clip, x, y, angle, picture, s, page);
+    else
+      DrawFromStores(d, t, clip, x, y, angle, picture, s, page);
   }
-  spanX = Low16(maxX - minX);
-  spanY = Low16(maxY - minY);
+  spanX = Low16(s.maxX - s.minX);
+  spanY = Low16(s.maxY - s.minY);
 }

@@ -18,6 +18,28 @@
 constexpr int MaxPicturePoints = 10001;  // points 0..10000
 constexpr int MaxPictures = 50;          // pictures 1..50
 
+// One non-transparent point as the drawing takes it. The loader works these
+// out once per picture from the six stores, so that the drawing neither visits
+// the transparent points nor turns a radian angle into degrees per point.
+struct D2DDrawPoint {
+  alignas(16) std::array<double, 2> Radius{};  // twice, once for x and once for y
+  uint16_t Point = 0;                          // the point's index in the stores
+  // The point's angle in whole degrees, rounded half to even, when that
+  // settles the table index at every turning angle 0..360 (Degree + Angle,
+  // less 360 above 360); D2DNoDegree when the angle lies so close to a half
+  // degree that the index is worked out from PointAngle at each drawing.
+  int16_t Degree = 0;
+  uint8_t Colour = 0;
+};
+constexpr int16_t D2DNoDegree = -1;
+
+// The drawing list of one picture: Count points from DrawPoints[PictureStart].
+struct D2DDrawList {
+  uint16_t Count = 0;
+  bool Ready = false;        // false: the picture is drawn from the stores themselves
+  bool AnyNoDegree = false;  // some point has D2DNoDegree
+};
+
 struct Dreh2D {
   // The six stores, obtained by D2DAllocate.
   std::unique_ptr<std::array<uint8_t, MaxPicturePoints>> PointColour;
@@ -28,6 +50,10 @@ struct Dreh2D {
   std::unique_ptr<std::array<uint16_t, MaxPictures + 1>> PictureMaxY;
   uint16_t NextFreePoint = 0;
   uint8_t PictureCount = 0;
+
+  // Worked out from the stores by D2DPrepareDrawing; allocated with them.
+  std::unique_ptr<std::array<D2DDrawPoint, MaxPicturePoints>> DrawPoints;
+  std::unique_ptr<std::array<D2DDrawList, MaxPictures + 1>> DrawLists;
 };
 
 void D2DReset(Dreh2D& d);
@@ -36,6 +62,11 @@ void D2DRelease(Dreh2D& d);
 
 // Loads one .ep file as picture number n.
 void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int n);
+
+// Works out picture n's drawing list from the stores. D2DLoadPicture does
+// this itself; code that changes the stores of a loaded picture directly calls
+// it again before drawing.
+void D2DPrepareDrawing(Dreh2D& d, int n);
 
 // Reads "ep\dir.dat" and loads every picture it names, logging each to the start log.
 void D2DLoadDirectory(Dreh2D& d, const Dos& dos, LogModule& logs, const std::string& startLog);
