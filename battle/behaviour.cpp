@@ -67,7 +67,7 @@ void UpdateCraft(CraftTable& table, int c, RandomGen& rng, const Tables& t) {
   // 1. The goal point rides on the target.
   if (k.Target != 0 && LiveCraft(table, k.Target)) {
     const Craft& target = table[k.Target];
-    int a = AngleIndex(k.OffsetAngle);
+    int a = TableIndex(k.OffsetAngle);
     k.GoalX = target.X + k.OffsetDistance * t.SinTable[a];
     k.GoalY = target.Y + k.OffsetDistance * t.CosTable[a];
   }

@@ -2,19 +2,6 @@
 
 #include "math/round.h"
 
-namespace {
-
-// A heading kept within 0..360 as a table index; the clamp only guards a
-// heading that the simulation never produces.
-int HeadingIndex(double heading) {
-  int64_t r = RoundAway(heading);
-  if (r < 0) return 0;
-  if (r > 360) return 360;
-  return static_cast<int>(r);
-}
-
-}  // namespace
-
 void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y,
                double heading) {
   Craft& k = table[c];

@@ -5,13 +5,6 @@
 #include "math/angles.h"
 #include "math/round.h"
 
-int AngleIndex(int64_t degrees) {
-  if (degrees >= 0 && degrees <= 360) return static_cast<int>(degrees);
-  int64_t r = degrees % 360;
-  if (r < 0) r += 360;
-  return static_cast<int>(r);
-}
-
 void SteerToGoal(Craft& c) {
   c.GoalBearing = Direction(c.X, c.Y, c.GoalX, c.GoalY, c.GoalDistance);
   double d = std::fabs(c.GoalBearing - c.Heading);
@@ -29,7 +22,7 @@ void SteerToGoal(Craft& c) {
 }
 
 void MoveCraft(Craft& c, const Tables& t) {
-  int r = AngleIndex(RoundAway(c.Heading));
+  int r = HeadingIndex(c.Heading);
   c.X += t.SinTable[r] * c.Speed;
   c.Y += t.CosTable[r] * c.Speed;
 }

@@ -10,12 +10,6 @@
 constexpr double SpeedRise = 0.05;  // per frame
 constexpr double SpeedFall = 0.1;   // per frame
 
-// The table index of a whole number of degrees. A heading is kept 0..360 by
-// the simulation and an offset angle 0..359 by the orders, so these pass as
-// they are; anything else is taken round the circle into 0..359, so that a
-// bad value can never read outside SinTable and CosTable.
-int AngleIndex(int64_t degrees);
-
 // Sets GoalBearing and GoalDistance from the craft's position and turns its
 // Heading towards the bearing by at most TurnRate.
 void SteerToGoal(Craft& c);

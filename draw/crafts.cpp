@@ -5,11 +5,6 @@
 
 namespace {
 
-// A whole-degree table index; a heading outside 0..360 is brought back into the circle.
-int TableIndex(int64_t d) {
-  if (d >= 0 && d <= 360) return static_cast<int>(d);
-  return static_cast<int>(((d % 360) + 360) % 360);
-}
 
 void Pixel(const Clip& clip, double x, double y, uint8_t colour, Page& page) {
   PutPixel(clip, Low16u(RoundAway(x)), Low16u(RoundAway(y)), colour, page);
@@ -32,7 +27,7 @@ void DrawFlicker(Page& page, const Clip& clip, double sx, double sy, int lines, 
 
 void DrawBolt(Page& page, const Clip& clip, double sx, double sy, double heading, uint8_t k,
               const Tables& t) {
-  const int a = TableIndex(RoundAway(heading));
+  const int a = HeadingIndex(heading);
   const double s = t.SinTable[a];
   const double c = t.CosTable[a];
   Pixel(clip, sx + 3 * c, sy - 3 * s, k, page);
@@ -104,7 +99,7 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
     int16_t spanY = 0;
     const auto x = static_cast<double>(RoundAway(c.X) - view.ViewX);
     const auto y = static_cast<double>(RoundAway(c.Y) - view.ViewY);
-    D2DDrawRotated(pictures, t, clip, x, y, TableIndex(RoundAway(c.Heading)), c.Kind, spanX, spanY,
+    D2DDrawRotated(pictures, t, clip, x, y, HeadingIndex(c.Heading), c.Kind, spanX, spanY,
                    page);
     c.Width = static_cast<uint16_t>(spanX);
     c.Height = static_cast<uint16_t>(spanY);

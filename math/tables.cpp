@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+#include "math/round.h"
+
+int TableIndex(int64_t degrees) {
+  if (degrees >= 0 && degrees <= 360) return static_cast<int>(degrees);
+  int64_t r = degrees % 360;
+  if (r < 0) r += 360;
+  return static_cast<int>(r);
+}
+
+int HeadingIndex(double heading) { return TableIndex(RoundAway(heading)); }
+
 double DegToRad(double x) {
   return x * Pi / 180.0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 constexpr double Pi = 3.14159265358979324;
 
@@ -18,6 +19,16 @@ struct Tables {
   bool SinBuilt = false;
   bool CosBuilt = false;
 };
+
+// The table index of a whole number of degrees. Headings stay within 0..360
+// and offset angles within 0..359, so these pass as they are; anything else is
+// taken round the circle into 0..359, so that a bad value can never read
+// outside the tables.
+int TableIndex(int64_t degrees);
+
+// A heading rounded to the nearest whole degree (halves away from zero), as a
+// table index.
+int HeadingIndex(double heading);
 
 // x * pi / 180, the product formed first.
 double DegToRad(double x);

@@ -15,11 +15,6 @@ namespace {
 
 constexpr uint16_t kDreh2DUnit = 0x0005;
 
-// A whole-degree table index; an angle outside 0..360 is brought back into the circle.
-int TableIndex(int64_t d) {
-  if (d >= 0 && d <= 360) return static_cast<int>(d);
-  return static_cast<int>(((d % 360) + 360) % 360);
-}
 
 // A point's angle in degrees lies in 0..360 (AngleOf gives 0..2 pi). Whole
 // turning angles 0..360 keep the sum below 1024, where a double is exact to

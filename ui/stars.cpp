@@ -2,19 +2,6 @@
 
 #include "math/round.h"
 
-namespace {
-
-// A heading as a table index. The simulation keeps headings within 0..360;
-// the clamp only guards the table.
-int HeadingIndex(double heading) {
-  int64_t r = RoundAway(heading);
-  if (r < 0) return 0;
-  if (r > 360) return 360;
-  return static_cast<int>(r);
-}
-
-}  // namespace
-
 void InitStar(Star& s, RandomGen& rng, const Clip& clip) {
   s.x = Random(rng, clip.ClipRight + 1);
   s.y = Random(rng, clip.ClipBottom + 1);

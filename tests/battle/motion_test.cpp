@@ -116,17 +116,6 @@ TEST(Motion, AnyHeadingReadsInsideTheTables) {
   }
 }
 
-TEST(Motion, AngleIndexKeepsZeroToThreeSixty) {
-  struct Case {
-    int64_t in;
-    int out;
-  };
-  const Case cases[] = {{0, 0},    {359, 359}, {360, 360},  {361, 1},         {-1, 359},
-                        {-360, 0}, {720, 0},   {1000, 280}, {INT64_MIN, 352}, {INT64_MAX, 7}};
-  for (const Case& k : cases)
-    EXPECT_EQ(AngleIndex(k.in), k.out) << k.in;
-}
-
 // Counts the frames until the speed stops changing, checking every step.
 int Ramp(Craft& c, double wanted) {
   for (int frame = 1; frame < 1000; ++frame) {

@@ -30,3 +30,22 @@ TEST(Tables, DegToRad) {
   EXPECT_EQ(DegToRad(0), 0.0);
   EXPECT_DOUBLE_EQ(DegToRad(-90), -Pi / 2);
 }
+
+TEST(Tables, TableIndexKeepsZeroToThreeSixty) {
+  struct Case {
+    int64_t in;
+    int out;
+  };
+  const Case cases[] = {{0, 0},    {359, 359}, {360, 360},  {361, 1},         {-1, 359},
+                        {-360, 0}, {720, 0},   {1000, 280}, {INT64_MIN, 352}, {INT64_MAX, 7}};
+  for (const Case& k : cases)
+    EXPECT_EQ(TableIndex(k.in), k.out) << k.in;
+}
+
+TEST(Tables, HeadingIndexRoundsHalvesAwayFromZero) {
+  EXPECT_EQ(HeadingIndex(0.49), 0);
+  EXPECT_EQ(HeadingIndex(0.5), 1);
+  EXPECT_EQ(HeadingIndex(359.5), 360);
+  EXPECT_EQ(HeadingIndex(360.4), 360);
+  EXPECT_EQ(HeadingIndex(-0.5), 359);
+}
