@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "draw/crafts.h"
+#include "draw/markers.h"
+#include "lib/lines.h"
 #include "math/round.h"
 #include "shell/game.h"
 #include "ui/orders.h"
-#include "draw/crafts.h"
-#include "draw/markers.h"
-#include "lib/font.h"
-#include "lib/lines.h"
-#include "lib/rects.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "ui/commandview.h"
 
-#include "shell/game.h"
-#include "ui/orders.h"
 #include "draw/crafts.h"
 #include "draw/markers.h"
 #include "lib/font.h"
 #include "lib/lines.h"
 #include "lib/rects.h"
+#include "shell/game.h"
+#include "ui/orders.h"
 #include "ui/stars.h"
 
 namespace {

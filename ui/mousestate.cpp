@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "math/round.h"
-#include "draw/crafts.h"
-#include "draw/markers.h"
-#include "lib/font.h"
 #include "lib/lines.h"
-#include "lib/rects.h"
+#include "math/round.h"
 
 namespace {
 
