@@ -13,6 +13,7 @@
 #include "math/round.h"
 #include "math/tables.h"
 #include "sprites/dreh2d.h"
+#include "sprites/picture_store.h"
 #include "support/fixture.h"
 
 namespace {
@@ -60,28 +61,7 @@ void PlainDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double
   spanY = Word(maxY - minY);
 }
 
-struct Store {
-  explicit Store(const std::string& name) : dir(fixture::TempDir(name)), dos(dir, out, "") {
-    D2DReset(d);
-    D2DAllocate(d);
-    InitSinTable(t);
-    InitCosTable(t);
-  }
-  int Load(int width, int height, const std::vector<uint8_t>& pixels) {
-    const int n = ++loaded;
-    const std::string file = std::string("p") + std::to_string(n) + ".ep";
-    fixture::WriteBytes(dir / file, fixture::EpFile(width, height, pixels));
-    D2DLoadPicture(d, dos, file, n);
-    d.PictureCount = static_cast<uint8_t>(n);
-    return n;
-  }
-  std::filesystem::path dir;
-  std::ostringstream out;
-  Dos dos;
-  Dreh2D d;
-  Tables t;
-  int loaded = 0;
-};
+using Store = PictureStore;
 
 // A picture of random size and colours, about a third of it transparent.
 int LoadRandomPicture(Store& s, RandomGen& rng, int largest) {

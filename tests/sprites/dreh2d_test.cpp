@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "math/tables.h"
+#include "sprites/picture_store.h"
 #include "support/fixture.h"
 
 namespace {
@@ -14,28 +15,7 @@ using fixture::PixelAt;
 
 constexpr double kPi = 3.14159265358979324;
 
-// A picture store with the given pictures loaded as numbers 1, 2, ...
-struct Store {
-  explicit Store(const std::string& name) : dir(fixture::TempDir(name)), dos(dir, out, "") {
-    D2DReset(d);
-    D2DAllocate(d);
-    InitSinTable(t);
-    InitCosTable(t);
-  }
-  void Load(int width, int height, const std::vector<uint8_t>& pixels) {
-    const int n = ++loaded;
-    const std::string file = std::string("p") + std::to_string(n) + ".ep";
-    fixture::WriteBytes(dir / file, fixture::EpFile(width, height, pixels));
-    D2DLoadPicture(d, dos, file, n);
-    d.PictureCount = static_cast<uint8_t>(n);
-  }
-  std::filesystem::path dir;
-  std::ostringstream out;
-  Dos dos;
-  Dreh2D d;
-  Tables t;
-  int loaded = 0;
-};
+using Store = PictureStore;
 
 // Pixels numbered 1, 2, ... in file order, so that every pixel can be found again.
 std::vector<uint8_t> Numbered(int count) {
