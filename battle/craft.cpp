@@ -2,8 +2,7 @@
 
 #include "math/round.h"
 
-void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y,
-               double heading) {
+void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y, double heading) {
   Craft& k = table[c];
   k.X = x;
   k.Y = y;
@@ -84,7 +83,9 @@ void RestoreOrder(Craft& c) {
 }
 
 void DropTarget(Craft& c) {
-  if (c.Mode == ModeAttack || c.Mode == ModeMove) c.IdleTicks = 1;
-  else if (c.Mode == ModeHold) c.IdleTicks = 4;
+  if (c.Mode == ModeAttack || c.Mode == ModeMove)
+    c.IdleTicks = 1;
+  else if (c.Mode == ModeHold)
+    c.IdleTicks = 4;
   c.Target = 0;
 }

@@ -74,8 +74,7 @@ struct CraftTable {
 };
 
 // Fills slot c with the defaults of a new craft at (x, y) facing heading.
-void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y,
-               double heading);
+void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double y, double heading);
 
 // Appends a ship; does nothing when the table is full.
 void AddShip(CraftTable& table, const Tables& tables, double x, double y, double heading,

@@ -138,4 +138,6 @@ void AddMarker(MarkerTable& m, double x, double y, uint8_t colour, uint8_t halfW
   k.HalfHeight = halfHeight;
 }
 
-void ClearMarkers(MarkerTable& m) { m.MarkerCount = 0; }
+void ClearMarkers(MarkerTable& m) {
+  m.MarkerCount = 0;
+}

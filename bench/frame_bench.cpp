@@ -62,7 +62,8 @@ void BM_FrameOpeningBattle(benchmark::State& state) {
     crafts[i].GoalX = 400;
     crafts[i].GoalY = 400;
   }
-  for (auto _ : state) RunFrame(*s.game);
+  for (auto _ : state)
+    RunFrame(*s.game);
   Report(state);
 }
 BENCHMARK(BM_FrameOpeningBattle)->Unit(benchmark::kMicrosecond);
@@ -80,7 +81,8 @@ void BM_FrameMelee300InView(benchmark::State& state) {
     }
   };
   topUp();
-  for (int i = 1; i <= crafts.CraftCount; ++i) crafts[i].Selected = 2;  // brackets too
+  for (int i = 1; i <= crafts.CraftCount; ++i)
+    crafts[i].Selected = 2;  // brackets too
   for (auto _ : state) {
     RunFrame(g);
     topUp();

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 void Pixel(const Clip& clip, double x, double y, uint8_t colour, Page& page) {
   PutPixel(clip, Low16u(RoundAway(x)), Low16u(RoundAway(y)), colour, page);
 }
@@ -99,8 +98,7 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
     int16_t spanY = 0;
     const auto x = static_cast<double>(RoundAway(c.X) - view.ViewX);
     const auto y = static_cast<double>(RoundAway(c.Y) - view.ViewY);
-    D2DDrawRotated(pictures, t, clip, x, y, HeadingIndex(c.Heading), c.Kind, spanX, spanY,
-                   page);
+    D2DDrawRotated(pictures, t, clip, x, y, HeadingIndex(c.Heading), c.Kind, spanX, spanY, page);
     c.Width = static_cast<uint16_t>(spanX);
     c.Height = static_cast<uint16_t>(spanY);
   }

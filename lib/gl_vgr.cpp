@@ -4,16 +4,22 @@
 
 #include "shell/dos.h"
 
-void SetGraphicsMode(PC& pc) { pc.SetVideoMode(VideoModeGraphics); }
+void SetGraphicsMode(PC& pc) {
+  pc.SetVideoMode(VideoModeGraphics);
+}
 
-void SetTextMode(PC& pc) { pc.SetVideoMode(VideoModeText); }
+void SetTextMode(PC& pc) {
+  pc.SetVideoMode(VideoModeText);
+}
 
 void CopyPage(PC& pc, const Page& source, Page& destination) {
   destination = source;
   if (&destination == &pc.DisplayMemory()) pc.DisplayWritten();
 }
 
-void ClearPage(Page& page, uint8_t colour) { page.fill(colour); }
+void ClearPage(Page& page, uint8_t colour) {
+  page.fill(colour);
+}
 
 void AllocPages(Vga& v, uint8_t n) {
   for (int i = 1; i <= n && i <= MaxPages; ++i) {
@@ -28,5 +34,6 @@ void FreePage(Vga& v, uint8_t i) {
 }
 
 void FreePages(Vga& v, uint8_t n) {
-  for (int i = 1; i <= n && i <= MaxPages; ++i) v.Pages[i].reset();
+  for (int i = 1; i <= n && i <= MaxPages; ++i)
+    v.Pages[i].reset();
 }

@@ -29,7 +29,9 @@ void SetGraphicsMode(PC& pc);
 void SetTextMode(PC& pc);
 
 // The visible screen: the display memory.
-inline Page& ScreenPage(PC& pc) { return pc.DisplayMemory(); }
+inline Page& ScreenPage(PC& pc) {
+  return pc.DisplayMemory();
+}
 
 // Writes colour at (x, y) if the point lies in the clip window. x and y are
 // compared as unsigned 16-bit numbers, so a negative coordinate is outside.

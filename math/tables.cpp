@@ -11,7 +11,9 @@ int TableIndex(int64_t degrees) {
   return static_cast<int>(r);
 }
 
-int HeadingIndex(double heading) { return TableIndex(RoundAway(heading)); }
+int HeadingIndex(double heading) {
+  return TableIndex(RoundAway(heading));
+}
 
 double DegToRad(double x) {
   return x * Pi / 180.0;

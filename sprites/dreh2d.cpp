@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint16_t kDreh2DUnit = 0x0005;
 
-
 // A point's angle in degrees lies in 0..360 (AngleOf gives 0..2 pi). Whole
 // turning angles 0..360 keep the sum below 1024, where a double is exact to
 // 2^-43, so adding the turning angle moves the sum by at most 2^-44 off the

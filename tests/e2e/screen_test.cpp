@@ -81,9 +81,10 @@ TEST(ScreenRun, FrameDumpsShowTheOverlayOnBlackThenOnTheBackground) {
 
   // The mouse starts at driver (320, 199): screen (160, 199). Resting on the bottom row it
   // scrolls the view down 8 pixels in every frame before the overlay is drawn, so the world
-  // row under it is 207 in frame 1 and 223 in frame 3. No key in frame 1; frame 3 is the frame of Esc. The first real wait, at the end of frame 2,
-  // lasts one tick of the timer (54.9 ms), which the overlay shows in units of 10 us.
-  // The virtual clock's seconds do not change within these frames: FPS stays 0.
+  // row under it is 207 in frame 1 and 223 in frame 3. No key in frame 1; frame 3 is the frame of
+  // Esc. The first real wait, at the end of frame 2, lasts one tick of the timer (54.9 ms), which
+  // the overlay shows in units of 10 us. The virtual clock's seconds do not change within these
+  // frames: FPS stays 0.
   ExpectLabels(f1,
                {{1, "Verbl. Zeit: 0"},
                 {8, "        FPS: 0"},

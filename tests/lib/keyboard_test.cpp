@@ -10,10 +10,10 @@ TEST(Keyboard, ReadKeyCodeTakesTheScanCodeOnlyForE0) {
     const char* key;
     uint8_t code;
   };
-  const Case cases[] = {{"s", 0x73}, {"S", 0x53}, {"esc", 0x1B}, {"enter", 0x0D},
-                        {"pgup", 0x49}, {"pgdn", 0x51}, {"home", 0x47}, {"end", 0x4F},
-                        {"ins", 0x52}, {"del", 0x53}, {"up", 0x48}, {"down", 0x50},
-                        {"left", 0x4B}, {"right", 0x4D}, {"f1", 0}, {"f12", 0},
+  const Case cases[] = {{"s", 0x73},      {"S", 0x53},     {"esc", 0x1B},  {"enter", 0x0D},
+                        {"pgup", 0x49},   {"pgdn", 0x51},  {"home", 0x47}, {"end", 0x4F},
+                        {"ins", 0x52},    {"del", 0x53},   {"up", 0x48},   {"down", 0x50},
+                        {"left", 0x4B},   {"right", 0x4D}, {"f1", 0},      {"f12", 0},
                         {"0x00:0x49", 0},  // the keypad's Page Up without Num Lock
                         {"1", 0x31}};
   HeadlessBackend b(true);

@@ -13,9 +13,9 @@ TEST(Round, HalvesGoAwayFromZeroOrToEven) {
     int64_t away;
     int64_t even;
   };
-  const Case cases[] = {{0.5, 1, 0},   {1.5, 2, 2},   {2.5, 3, 2},   {-0.5, -1, 0},
+  const Case cases[] = {{0.5, 1, 0},    {1.5, 2, 2},    {2.5, 3, 2},    {-0.5, -1, 0},
                         {-1.5, -2, -2}, {-2.5, -3, -2}, {2.4999, 2, 2}, {8.5, 9, 8},
-                        {9.5, 10, 10}, {0.0, 0, 0},   {-7.49, -7, -7}};
+                        {9.5, 10, 10},  {0.0, 0, 0},    {-7.49, -7, -7}};
   for (const Case& c : cases) {
     EXPECT_EQ(RoundAway(c.v), c.away) << c.v;
     EXPECT_EQ(RoundEven(c.v), c.even) << c.v;
@@ -76,7 +76,8 @@ TEST(Random, DrawsAreRoughlyUniform) {
   RandomGen r;
   SeedRandom(r, 7);
   int counts[10] = {};
-  for (int i = 0; i < 100000; ++i) ++counts[Random(r, 10)];
+  for (int i = 0; i < 100000; ++i)
+    ++counts[Random(r, 10)];
   for (int c : counts) {
     EXPECT_GT(c, 9500);
     EXPECT_LT(c, 10500);

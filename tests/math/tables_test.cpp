@@ -10,8 +10,12 @@ TEST(Tables, EntriesBelongToTheirOwnDegree) {
     int degree;
     double sin, cos;
   };
-  const Case cases[] = {{0, 0.0, 1.0},   {30, 0.5, 0.8660254037844386}, {60, 0.8660254037844386, 0.5},
-                        {90, 1.0, 0.0},  {180, 0.0, -1.0},            {270, -1.0, 0.0},
+  const Case cases[] = {{0, 0.0, 1.0},
+                        {30, 0.5, 0.8660254037844386},
+                        {60, 0.8660254037844386, 0.5},
+                        {90, 1.0, 0.0},
+                        {180, 0.0, -1.0},
+                        {270, -1.0, 0.0},
                         {360, 0.0, 1.0}};
   for (const Case& c : cases) {
     EXPECT_NEAR(t.SinTable[c.degree], c.sin, 1e-12) << c.degree;

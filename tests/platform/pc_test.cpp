@@ -6,14 +6,18 @@
 
 TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheRest) {
   KeyboardBuffer k;
-  for (int i = 0; i < 20; ++i) k.Push({static_cast<uint8_t>('a' + i), 0});
+  for (int i = 0; i < 20; ++i)
+    k.Push({static_cast<uint8_t>('a' + i), 0});
   EXPECT_EQ(k.Count(), 15);
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(k.Pop().Char, 'a' + i);
+  for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(k.Pop().Char, 'a' + i);
   EXPECT_TRUE(k.Empty());
   // The ring wraps round.
   for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 10; ++i) k.Push({static_cast<uint8_t>(i), 0});
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(k.Pop().Char, i);
+    for (int i = 0; i < 10; ++i)
+      k.Push({static_cast<uint8_t>(i), 0});
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(k.Pop().Char, i);
   }
 }
 
@@ -58,7 +62,8 @@ TEST(ColourTable, PortsTakeIndexThenRedGreenBlueSixBitsEach) {
   PC pc(b);
   pc.SetVideoMode(VideoModeGraphics);
   pc.Out(0x3C8, 255);
-  for (int v : {63, 0x41, 7, 1, 2, 3}) pc.Out(0x3C9, static_cast<uint8_t>(v));
+  for (int v : {63, 0x41, 7, 1, 2, 3})
+    pc.Out(0x3C9, static_cast<uint8_t>(v));
   EXPECT_EQ(pc.Colours()[255 * 3 + 0], 63);
   EXPECT_EQ(pc.Colours()[255 * 3 + 1], 1);  // only six bits reach the DAC
   EXPECT_EQ(pc.Colours()[255 * 3 + 2], 7);
@@ -74,7 +79,8 @@ TEST(Video, GraphicsModeClearsTheScreen) {
   pc.DisplayMemory().fill(9);
   pc.SetVideoMode(VideoModeGraphics);
   EXPECT_EQ(pc.VideoMode(), VideoModeGraphics);
-  for (uint8_t px : pc.DisplayMemory()) ASSERT_EQ(px, 0);
+  for (uint8_t px : pc.DisplayMemory())
+    ASSERT_EQ(px, 0);
   pc.SetVideoMode(VideoModeText);
   EXPECT_EQ(pc.VideoMode(), VideoModeText);
 }
@@ -88,7 +94,8 @@ TEST(HeadlessClock, StartsAtNoonAndAdvancesOnlyByWaits) {
   EXPECT_EQ(t.Second, 0);
   EXPECT_EQ(t.Hundredths, 0);
   EXPECT_EQ(pc.Nanoseconds(), 0u);
-  for (int i = 0; i < 19; ++i) pc.WaitForTick();  // 19 ticks: just over a second
+  for (int i = 0; i < 19; ++i)
+    pc.WaitForTick();  // 19 ticks: just over a second
   t = pc.Clock();
   EXPECT_EQ(t.Second, 1);
   EXPECT_EQ(t.Hundredths, 4);

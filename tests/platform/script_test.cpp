@@ -7,17 +7,18 @@
 TEST(Script, ParsesEveryEventKind) {
   Script s;
   std::string error;
-  ASSERT_TRUE(ParseScript("seed 12345\n"
-                          "# a comment\n"
-                          "10 mouse 140 100   # trailing comment\n"
-                          "10 press left\r\n"
-                          "12 release left\n"
-                          "\n"
-                          "20 key s\n"
-                          "20 key pgup\n"
-                          "21 key 0xE0:0x49\n"
-                          "22 press alt\n",
-                          s, error))
+  ASSERT_TRUE(
+      ParseScript("seed 12345\n"
+                  "# a comment\n"
+                  "10 mouse 140 100   # trailing comment\n"
+                  "10 press left\r\n"
+                  "12 release left\n"
+                  "\n"
+                  "20 key s\n"
+                  "20 key pgup\n"
+                  "21 key 0xE0:0x49\n"
+                  "22 press alt\n",
+                  s, error))
       << error;
   ASSERT_TRUE(s.Seed.has_value());
   EXPECT_EQ(*s.Seed, 12345u);
@@ -60,7 +61,7 @@ TEST(Script, RejectsFaultsWithTheirLine) {
 }
 
 TEST(Script, FormattedEventsParseBackToThemselves) {
-  const char* lines[] = {"3 mouse -5 199", "3 press middle", "4 release ctrl", "5 key esc",
+  const char* lines[] = {"3 mouse -5 199", "3 press middle", "4 release ctrl",  "5 key esc",
                          "5 key Q",        "6 key f11",      "7 key 0x00:0x47", "8 key space"};
   for (const char* line : lines) {
     Script s;
@@ -78,9 +79,10 @@ TEST(Script, EventsReachTheDevices) {
   pc.Mouse().SetLimitsX(0, 638);
   Script s;
   std::string error;
-  ASSERT_TRUE(ParseScript("1 mouse 140 100\n1 press right\n1 press shift\n1 key g\n"
-                          "2 mouse 400 300\n2 release right\n2 press ctrl\n",
-                          s, error));
+  ASSERT_TRUE(
+      ParseScript("1 mouse 140 100\n1 press right\n1 press shift\n1 key g\n"
+                  "2 mouse 400 300\n2 release right\n2 press ctrl\n",
+                  s, error));
   for (const ScriptEvent& e : s.Events) {
     if (e.Frame == 1) ApplyScriptEvent(pc, e);
   }

@@ -70,7 +70,8 @@ TEST(Dos, TextLinesEndInCrLfOrLfAndKeep255Characters) {
   TextFile f;
   dos.OpenText("t.txt", f);
   std::vector<std::string> lines;
-  while (!dos.Eof(f)) lines.push_back(dos.ReadLine(f));
+  while (!dos.Eof(f))
+    lines.push_back(dos.ReadLine(f));
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "one");
   EXPECT_EQ(lines[1], "two");
@@ -95,6 +96,7 @@ TEST(Dos, AppendNeedsAnExistingFileAndWritesCrLf) {
 }
 
 TEST(Dos, RunErrorText) {
-  EXPECT_EQ(RunErrorText(RunError{2, FaultPlace(0x0001, 0x0D00)}), "Runtime error 002 at 0001:0D00.");
+  EXPECT_EQ(RunErrorText(RunError{2, FaultPlace(0x0001, 0x0D00)}),
+            "Runtime error 002 at 0001:0D00.");
   EXPECT_EQ(RunErrorText(RunError{203, 0}), "Runtime error 203 at 0000:0000.");
 }

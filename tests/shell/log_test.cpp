@@ -1,9 +1,8 @@
-#include "shell/gl_log.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "shell/gl_log.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 // The program run end to end: kestrom-headless on small data sets.
 #include "shell/program.h"
-#include "shell/versiong.h"
 
 #include <gtest/gtest.h>
 
+#include "shell/versiong.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +25,11 @@ std::vector<std::string> ExpectedStartLog(int pictures) {
     log.push_back(std::string("    ") + f[5] + ": ep\\" + f + ".ep...");
   for (int i = 1; i <= 7; ++i)
     log.push_back("    " + std::to_string(i) + ": ep\\iboom" + std::to_string(i) + "k.ep...");
-  for (const char* line : {"searching mouse...", "init mouse...", "setting up timer...",
-                           "Loading Stars...", "Init vga...", "Loading game2.pal...",
-                           "setting up 2 virtual pages...", "loaing Hintergrund: bgpic.ep",
-                           "loading buttons...", "clear Dreh2D...", "clear V2D...",
-                           "restoring timer...", "killing stars...", "del 2 virual pages...",
-                           "setting textmode..."})
+  for (const char* line :
+       {"searching mouse...", "init mouse...", "setting up timer...", "Loading Stars...",
+        "Init vga...", "Loading game2.pal...", "setting up 2 virtual pages...",
+        "loaing Hintergrund: bgpic.ep", "loading buttons...", "clear Dreh2D...", "clear V2D...",
+        "restoring timer...", "killing stars...", "del 2 virual pages...", "setting textmode..."})
     log.push_back(line);
   return log;
 }
@@ -52,7 +51,8 @@ TEST(Program, ANormalRunLogsEveryStageAndEndsWithTheFourLines) {
   EXPECT_EQ(Lines(log), ExpectedStartLog(3));
   // Every line ends in CR LF.
   size_t crlf = 0;
-  for (size_t i = 0; i + 1 < log.size(); ++i) crlf += log[i] == '\r' && log[i + 1] == '\n';
+  for (size_t i = 0; i + 1 < log.size(); ++i)
+    crlf += log[i] == '\r' && log[i + 1] == '\n';
   EXPECT_EQ(crlf, ExpectedStartLog(3).size());
   EXPECT_TRUE(fs::exists(dir / "errors.log"));
   EXPECT_EQ(fs::file_size(dir / "errors.log"), 0u);
@@ -69,7 +69,7 @@ TEST(Program, VersionAppendsTheEightBannersOnEveryStart) {
   }
   std::vector<std::string> lines = Lines(ReadText(dir / "VERSION.LOG"));
   ASSERT_EQ(lines.size(), 16u);
-  const char* modules[] = {"VersionG", "gl_vgr", "maus",     "gl_fade",
+  const char* modules[] = {"VersionG", "gl_vgr",   "maus",     "gl_fade",
                            "gl_speed", "gl_exist", "gl_frame", "gl_log"};
   for (size_t i = 0; i < 16; ++i) {
     EXPECT_EQ(lines[i].rfind(modules[i % 8], 0), 0u) << lines[i];
@@ -90,9 +90,9 @@ TEST(Program, AnUnwritableVersionLogStopsWithExitCodeOne) {
   fs::create_directories(dir / "VERSION.LOG");
   fixture::RunResult r = RunHeadless({"--data", dir.string(), "--seed", "1", "--arg", "VERSION"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(Lines(r.Out), (std::vector<std::string>{
-                              "VersionGenerator V1.0  " + std::string(MakersMark),
-                              "Fehler beim schreiben in die VERSION.LOG  !"}));
+  EXPECT_EQ(Lines(r.Out),
+            (std::vector<std::string>{"VersionGenerator V1.0  " + std::string(MakersMark),
+                                      "Fehler beim schreiben in die VERSION.LOG  !"}));
   EXPECT_FALSE(fs::exists(dir / "kestrom.log"));
 }
 
@@ -106,8 +106,18 @@ TEST(Program, FailuresStopWhereTheyHappen) {
     std::string lastLog;
   };
   const Case cases[] = {
-      {"no-dir", {.DirFile = false}, {}, 2, "Runtime error 002 at ", "loading D2D-Pictures from ep\\dir.dat..."},
-      {"short-palette", {.PaletteBytes = 827}, {}, 100, "Runtime error 100 at ", "Loading game2.pal..."},
+      {"no-dir",
+       {.DirFile = false},
+       {},
+       2,
+       "Runtime error 002 at ",
+       "loading D2D-Pictures from ep\\dir.dat..."},
+      {"short-palette",
+       {.PaletteBytes = 827},
+       {},
+       100,
+       "Runtime error 100 at ",
+       "Loading game2.pal..."},
       {"no-palette", {.PaletteBytes = 0}, {}, 2, "Runtime error 002 at ", "Loading game2.pal..."},
       {"no-mouse", {}, {"--no-mouse"}, 0, "Mouse not found !\n", "searching mouse..."},
       {"no-background", {.Background = false}, {}, 0, "", "loaing Hintergrund: bgpic.ep"},

@@ -1,9 +1,8 @@
-#include "shell/versiong.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "shell/versiong.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +23,9 @@ TEST(Version, TheFileIsCreatedAndGrows) {
   Dos dos(dir, out, "VERSION");
   RegisterVersion(dos, Banner("gl_vgr", "V1.0"));
   RegisterVersion(dos, Banner("maus", "V1.0"));
-  EXPECT_EQ(fixture::ReadText(dir / "VERSION.LOG"),
-            "gl_vgr    V1.0    " + std::string(MakersMark) + "\r\nmaus    V1.0    " +
-                std::string(MakersMark) + "\r\n");
+  EXPECT_EQ(fixture::ReadText(dir / "VERSION.LOG"), "gl_vgr    V1.0    " + std::string(MakersMark) +
+                                                        "\r\nmaus    V1.0    " +
+                                                        std::string(MakersMark) + "\r\n");
   EXPECT_EQ(out.str(), "");
 }
 

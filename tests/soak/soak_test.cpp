@@ -31,7 +31,8 @@ std::string CheckWorld(const World& w) {
     if (c.Target < 0 || c.Target > t.CraftCount) fault << " craft " << i << " Target " << c.Target;
     if (c.SavedTarget < 0 || c.SavedTarget > t.CraftCount)
       fault << " craft " << i << " SavedTarget " << c.SavedTarget;
-    if (!(c.Heading >= 0.0 && c.Heading <= 360.0)) fault << " craft " << i << " Heading " << c.Heading;
+    if (!(c.Heading >= 0.0 && c.Heading <= 360.0))
+      fault << " craft " << i << " Heading " << c.Heading;
     if (!std::isfinite(c.X) || !std::isfinite(c.Y)) fault << " craft " << i << " off the map";
   }
   if (w.explosions.ExplosionCount > MaxExplosions) fault << " ExplosionCount";

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,7 +32,8 @@ std::vector<uint8_t> SolidEp(int width, int height, uint8_t c) {
 void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
@@ -69,7 +70,8 @@ void WriteData(const fs::path& dir, const Options& o) {
       // A 5 x 7 ship, nose up: a colour per kind with a bright nose pixel.
       std::vector<uint8_t> px(35, 0);
       for (int y = 1; y < 7; ++y)
-        for (int x = 1; x < 4; ++x) px[static_cast<size_t>(y * 5 + x)] = static_cast<uint8_t>(100 + n);
+        for (int x = 1; x < 4; ++x)
+          px[static_cast<size_t>(y * 5 + x)] = static_cast<uint8_t>(100 + n);
       px[2] = 200;
       WriteBytes(dir / "ep" / ("ship" + std::to_string(n) + ".ep"), EpFile(5, 7, px));
     }
@@ -107,8 +109,10 @@ namespace {
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }

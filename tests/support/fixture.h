@@ -18,11 +18,11 @@ std::vector<uint8_t> EpFile(int width, int height, const std::vector<uint8_t>& p
 std::vector<uint8_t> SolidEp(int width, int height, uint8_t c);
 
 struct Options {
-  int Pictures = 15;           // lines in ep\dir.dat, each naming a 5 x 7 picture
-  bool DirFile = true;         // write ep\dir.dat
-  bool Background = true;      // write ep\bgpic.ep
-  size_t PaletteBytes = 828;   // length of game2.pal; 0 leaves it out
-  bool Frames = true;          // write the thirteen animation frames
+  int Pictures = 15;             // lines in ep\dir.dat, each naming a 5 x 7 picture
+  bool DirFile = true;           // write ep\dir.dat
+  bool Background = true;        // write ep\bgpic.ep
+  size_t PaletteBytes = 828;     // length of game2.pal; 0 leaves it out
+  bool Frames = true;            // write the thirteen animation frames
   uint8_t BackgroundColour = 3;  // every pixel of the background picture
 };
 

@@ -19,19 +19,37 @@ void RandomPlayer::Act(PC& pc) {
     return;
   }
   switch (Random(rng_, 40)) {
-    case 0: case 1: case 2: case 3: case 4: case 5:  // wander
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:  // wander
       mouse.MoveBy(Random(rng_, 81) - 40, Random(rng_, 41) - 20);
       break;
     case 6:  // jump anywhere, edges included
       mouse.SetPosition(Random(rng_, 640), Random(rng_, 200));
       break;
-    case 7: mouse.Buttons ^= 1; break;  // left down or up: clicks and drags
-    case 8: mouse.Buttons ^= 2; break;
-    case 9: mouse.Buttons ^= 4; break;
-    case 10: pc.KeyFlags() ^= KeyFlagAlt; break;
-    case 11: pc.KeyFlags() ^= KeyFlagLeftShift; break;
-    case 12: pc.KeyFlags() ^= KeyFlagCtrl; break;
-    case 13: case 14:
+    case 7:
+      mouse.Buttons ^= 1;
+      break;  // left down or up: clicks and drags
+    case 8:
+      mouse.Buttons ^= 2;
+      break;
+    case 9:
+      mouse.Buttons ^= 4;
+      break;
+    case 10:
+      pc.KeyFlags() ^= KeyFlagAlt;
+      break;
+    case 11:
+      pc.KeyFlags() ^= KeyFlagLeftShift;
+      break;
+    case 12:
+      pc.KeyFlags() ^= KeyFlagCtrl;
+      break;
+    case 13:
+    case 14:
       pc.Keyboard().Push({kKeys[Random(rng_, sizeof kKeys)], 0});
       break;
     case 15:
