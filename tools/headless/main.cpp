@@ -15,6 +15,7 @@
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
+#include "tools/headless/gif_clips.h"
 #include "tools/headless/screen_dump.h"
 #include "tools/headless/state_json.h"
 
@@ -33,6 +34,7 @@ const char* const kHelp =
     "  --dump N:FILE    after the screen copy of frame N, write the screen: FILE.png as an\n"
     "                   indexed PNG with the colours in force, any other name as 64,000 raw bytes\n"
     "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
+    "  --gif N-M:FILE   frames N to M as an animated GIF (N-M/K: every K-th frame)\n"
     "  --help           this text\n";
 
 struct FrameFile {
@@ -49,6 +51,7 @@ struct Options {
   bool NoMouse = false;
   std::vector<FrameFile> Dumps;
   std::vector<FrameFile> States;
+  GifClips Gifs;
 };
 
 bool ParseUnsigned(const std::string& s, uint64_t& v) {
@@ -107,6 +110,10 @@ int main(int argc, char** argv) {
       FrameFile f;
       if (!value(v) || !ParseFrameFile(v, f)) return Usage(a + " needs N:FILE");
       (a == "--dump" ? o.Dumps : o.States).push_back(f);
+    } else if (a == "--gif") {
+      std::optional<GifClip> clip = value(v) ? ParseGifClip(v) : std::nullopt;
+      if (!clip) return Usage("--gif needs N-M:FILE or N-M/K:FILE, 1 <= N <= M, K >= 1");
+      o.Gifs.Add(*clip);
     } else {
       return Usage("unknown option '" + a + "'");
     }
@@ -140,6 +147,7 @@ int main(int argc, char** argv) {
         writeFailed = true;
       }
     }
+    if (!o.Gifs.Present(pc, frame, std::cerr)) writeFailed = true;
   };
   backend.OnFrameEnd = [&](uint32_t frame) {
     for (const FrameFile& s : o.States) {
@@ -154,6 +162,7 @@ int main(int argc, char** argv) {
   };
 
   int code = RunProgram(*game);
+  if (!o.Gifs.Finish(pc.Frame(), std::cerr)) writeFailed = true;
   std::cout.flush();
   if (writeFailed && code == 0) return 1;
   return code;
