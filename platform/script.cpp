@@ -135,15 +135,21 @@ bool ParseScript(std::string_view text, Script& out, std::string& error) {
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const bool cutOff = end == std::string_view::npos;
+    text = cutOff ? std::string_view{} : text.substr(end + 1);
     ++lineNo;
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string_view> w = Words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(lineNo) + ": " + what;
-      return false;
+      const std::string where = "line " + std::to_string(lineNo) + ": " + what;
+      if (!cutOff) {
+        error = where;
+        return false;
+      }
+      out.Warning = where + ", cut off; read up to line " + std::to_string(lineNo - 1);
+      return true;
     };
     long long n = 0;
     if (w[0] == "seed") {

@@ -32,9 +32,14 @@ struct ScriptEvent {
 struct Script {
   std::optional<uint64_t> Seed;
   std::vector<ScriptEvent> Events;  // in frame order
+  // Set when the text ended in a line cut off mid-way, which was left out:
+  // "line N: what; read up to line N - 1".
+  std::string Warning;
 };
 
 // Parses a script; on a fault returns false and sets error to "line N: what".
+// A last line without its line end that does not read (a recording cut off
+// by a crash or a kill) is left out with a Warning instead.
 bool ParseScript(std::string_view text, Script& out, std::string& error);
 
 // One event as a script line (without the line end).

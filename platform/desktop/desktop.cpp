@@ -249,6 +249,10 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
   KeyResult r = TranslateKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
+  // A host key is a moment the player may end on: the recording so far goes to its file.
+  if (recorder_ && r.Action != KeyAction::Nothing && r.Action != KeyAction::Stroke &&
+      r.Action != KeyAction::AwaitText)
+    recorder_->Flush();
   switch (r.Action) {
     case KeyAction::Nothing:
       break;
@@ -303,6 +307,7 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:  // keys let go elsewhere are never seen here
+          if (recorder_) recorder_->Flush();
           Release();
           heldModifiers_ = 0;
           queue_.Flags(0);
@@ -326,7 +331,10 @@ void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
     HandleEvent(pc, e);
   DeviceState before = DeviceState::Of(pc);
   std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
-  if (recorder_) recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
+  if (recorder_) {
+    recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
+    recorder_->FlushIfDue(Nanoseconds());
+  }
 }
 
 void DesktopBackend::FrameEnd(PC&, uint32_t) {}

@@ -69,3 +69,15 @@ void Recorder::Finish(uint32_t frames) {
   *out_ << "# frames " << frames << '\n';
   out_->flush();
 }
+
+void Recorder::Flush() {
+  out_->flush();
+}
+
+void Recorder::FlushIfDue(uint64_t nowNs) {
+  constexpr uint64_t kSecond = 1000000000;
+  if (flushed_ && nowNs - lastFlushNs_ < kSecond) return;
+  Flush();
+  flushed_ = true;
+  lastFlushNs_ = nowNs;
+}

@@ -4,6 +4,11 @@
 //
 // Comment lines note the screenshots ("# screenshot kestrom-0001.png shows
 // frame 120") and, at the end, the number of frames that ran ("# frames 300").
+//
+// The recording is flushed at least once a second while the game runs, at
+// screenshots and the end, and whenever the host asks (host keys, focus
+// loss), so that a session that crashes or is killed keeps all but its last
+// second.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +41,14 @@ class Recorder {
   void Screenshot(const std::string& file, uint32_t frame);
   void Finish(uint32_t frames);
 
+  // Hands everything recorded so far to the file.
+  void Flush();
+  // Flushes when a second or more has passed since the last flush by this
+  // clock (nanoseconds, monotonic), and at the first call.
+  void FlushIfDue(uint64_t nowNs);
+
  private:
   std::ostream* out_;
+  bool flushed_ = false;
+  uint64_t lastFlushNs_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +191,21 @@ class DesktopGame : public ::testing::Test {
   pid_t game_ = -1;
 };
 
+// The pixels in which two screens differ, leaving out the first two overlay
+// lines (rows 0..15 of the play area): the spare time and the frame rate,
+// which only a real clock gives.
+int DifferingOutsideTheClockLines(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (y < 16 && x < 280) continue;
+      size_t i = static_cast<size_t>(y * 320 + x);
+      if (a.at(i) != b.at(i)) ++differing;
+    }
+  }
+  return differing;
+}
+
 const std::vector<std::string> kClosingText = {
     "Kestrom - a space battle, brought back by the Kestrom Team", "bugs:", "",
     "selten Gleitkommafehler"};
@@ -299,17 +315,94 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   EXPECT_EQ(fixture::ReadText(replay / "kestrom.log"), fixture::ReadText(dir_ / "kestrom.log"));
   std::vector<uint8_t> screen = fixture::ReadBytes(dump);
   ASSERT_EQ(screen.size(), 64000u);
-  // The first two overlay lines (rows 0..15 of the play area) show the spare
-  // time and the frame rate, which only a real clock gives.
-  int differing = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      if (y < 16 && x < 280) continue;
-      size_t i = static_cast<size_t>(y * 320 + x);
-      if (screen[i] != shot.Pixels[i]) ++differing;
-    }
+  EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0);
+}
+
+TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {
+  using Clock = std::chrono::steady_clock;
+  fixture::WriteData(dir_);
+  StartGame({"KESTROM_SCALE=2", "KESTROM_RECORD=rec.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
+  Xdo("windowfocus --sync " + window);
+  Xdo("mousemove --window " + window + " 320 240 click 1");  // captures the mouse only
+  Pause();
+  const auto shotAsked = Clock::now();
+  Xdo("key F12");
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir_ / "kestrom-0001.png"); }, std::chrono::seconds(5)));
+  std::smatch shotLine;
+  std::string atShot = fixture::ReadText(dir_ / "rec.txt");
+  ASSERT_TRUE(std::regex_search(atShot, shotLine,
+                                std::regex("# screenshot kestrom-0001.png shows frame (\\d+)")));
+  const std::string shotFrame = shotLine[1];
+
+  // The player moves the mouse one column to the right, again and again, and
+  // never touches a host key; the game is killed in the middle of it.
+  std::vector<Clock::time_point> moves;
+  const auto killAt = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < killAt) {
+    Xdo("mousemove_relative -- 2 0");
+    moves.push_back(Clock::now());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  EXPECT_EQ(differing, 0);
+  kill(game_, SIGKILL);
+  const auto killed = Clock::now();
+  EXPECT_EQ(WaitExit(game_, std::chrono::seconds(5)), 128 + SIGKILL);
+
+  // Every move made more than a second (and a little slack) before the kill is in the file.
+  const auto safe = killed - std::chrono::milliseconds(1300);
+  const int mustHave =
+      static_cast<int>(std::count_if(moves.begin(), moves.end(), [&](auto t) { return t < safe; }));
+  ASSERT_GT(mustHave, 20);
+  const std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  EXPECT_EQ(rec.Warning, "");  // the file ends at a whole line
+  ASSERT_FALSE(rec.Events.empty());
+  const ScriptEvent& last = rec.Events.back();
+  ASSERT_EQ(last.Action, ScriptAction::Mouse);
+  EXPECT_GE(last.X, 160 + mustHave) << moves.size() << " moves, the last at frame " << last.Frame;
+  EXPECT_LE(last.X, 160 + static_cast<int>(moves.size()));
+  EXPECT_EQ(last.Y, 199);
+  // The game shows at most two frames per tick: when it was killed it had
+  // reached no further than this, and the recording holds input to within
+  // about a second of it.
+  const double seconds = std::chrono::duration<double>(killed - shotAsked).count();
+  const uint32_t reachedAtMost = static_cast<uint32_t>(std::stoul(shotFrame)) + 4 +
+                                 static_cast<uint32_t>(seconds * 2 * 1193182.0 / 65536.0);
+  EXPECT_LE(last.Frame, reachedAtMost);
+  EXPECT_GE(last.Frame + 55, reachedAtMost) << "the last recorded move, frame " << last.Frame;
+
+  // Replayed headless, it comes to the screen of the screenshot and runs on
+  // through the last recorded move; and so does a copy cut off mid-way
+  // through its last line, as a crash in the middle of a write leaves it.
+  fs::path replay = fixture::TempDir("desktop-killed-replay");
+  fixture::WriteData(replay);
+  std::string whole = text;
+  while (!whole.empty() && whole.back() == '\n')
+    whole.pop_back();
+  const size_t lastLine = whole.rfind('\n') + 1;
+  fixture::WriteText(replay / "cut.txt", text.substr(0, lastLine + (text.size() - lastLine) / 2));
+  const std::vector<uint8_t> shot = [&] {
+    IndexedPng png;
+    EXPECT_TRUE(ReadIndexedPng(dir_ / "kestrom-0001.png", png));
+    return png.Pixels;
+  }();
+  for (const fs::path& script : {dir_ / "rec.txt", replay / "cut.txt"}) {
+    const std::string end = std::to_string(last.Frame + 1);
+    fixture::RunResult r =
+        fixture::RunHeadless({"--data", replay.string(), "--script", script.string(), "--frames",
+                              end, "--dump", shotFrame + ":" + (replay / "shot.raw").string()});
+    ASSERT_EQ(r.Code, 0) << script << ": " << r.Err;
+    EXPECT_EQ(r.Err.find("cut off; read up to line") != std::string::npos,
+              script.filename() == "cut.txt")
+        << r.Err;
+    EXPECT_EQ(fixture::Lines(r.Out), kClosingText);
+    EXPECT_EQ(DifferingOutsideTheClockLines(fixture::ReadBytes(replay / "shot.raw"), shot), 0)
+        << script;
+  }
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

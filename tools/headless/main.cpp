@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     if (!ParseScript(text.str(), script, error)) return Usage(o.ScriptPath + ": " + error);
+    if (!script.Warning.empty())
+      std::cerr << "kestrom-headless: " << o.ScriptPath << ": " << script.Warning << "\n";
   }
   std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
 
