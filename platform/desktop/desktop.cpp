@@ -122,6 +122,7 @@ void DesktopBackend::OpenWindow() {
 }
 
 void DesktopBackend::CloseWindow() {
+  StopGif();
   Release();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -133,6 +134,10 @@ void DesktopBackend::CloseWindow() {
 
 void DesktopBackend::Present(PC& pc) {
   presentedFrame_ = pc.Frame();
+  if (gif_.IsOpen() && !gif_.Add(pc.DisplayMemory(), pc.Colours())) {
+    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    gif_.Close();
+  }
   if (!texture_) return;
   const ColourTable& dac = pc.Colours();
   std::array<uint32_t, 256> colours;
@@ -196,6 +201,39 @@ void DesktopBackend::Screenshot(PC& pc) {
     return;
   }
   std::cerr << "kestrom: no free screenshot name left\n";
+}
+
+// Shift+F12: the screen from the next frame on as kestrom-NNNN.gif in the
+// working directory, until Shift+F12 again or the end; an existing file is
+// never replaced.
+void DesktopBackend::ToggleGif() {
+  if (gif_.IsOpen()) {
+    StopGif();
+    return;
+  }
+  for (; nextGif_ <= 9999; ++nextGif_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrom-%04d.gif", nextGif_);
+    if (gif_.Open(name, 1, false)) {
+      ++nextGif_;
+      std::cerr << "kestrom: recording " << name << "\n";
+      return;
+    }
+    if (errno != EEXIST) {
+      std::cerr << "kestrom: cannot write " << name << "\n";
+      return;
+    }
+  }
+  std::cerr << "kestrom: no free GIF name left\n";
+}
+
+void DesktopBackend::StopGif() {
+  if (!gif_.IsOpen()) return;
+  const uint32_t pictures = gif_.Pictures();
+  if (gif_.Close())
+    std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
+  else if (pictures > 0)
+    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
 }
 
 // --- Input ---
@@ -267,6 +305,9 @@ void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
       break;
     case KeyAction::Screenshot:
       if (!k.repeat) Screenshot(pc);
+      break;
+    case KeyAction::ToggleGif:
+      if (!k.repeat) ToggleGif();
       break;
     case KeyAction::ReleaseMouse:
       Release();

@@ -4,8 +4,9 @@
 // Mode 13h opens the window, text mode closes it. Host input is queued as it
 // arrives and reaches the devices at the start of each frame. The timer ticks
 // on its own thread; waiting for a tick sleeps in SDL's event wait and keeps
-// the window answering. The host keys F11 (fullscreen), F12 (screenshot) and
-// Ctrl+F10 (release the mouse) never reach the game.
+// the window answering. The host keys F11 (fullscreen), F12 (screenshot),
+// Shift+F12 (start or stop an animated GIF) and Ctrl+F10 (release the mouse)
+// never reach the game.
 //
 // SDL's video subsystem must be initialised before the backend is made.
 #pragma once
@@ -21,6 +22,7 @@
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
+#include "platform/gif_writer.h"
 #include "platform/pc.h"
 
 class DesktopBackend : public Backend {
@@ -57,6 +59,8 @@ class DesktopBackend : public Backend {
   void Release();
   void ToggleFullscreen();
   void Screenshot(PC& pc);
+  void ToggleGif();
+  void StopGif();
 
   DesktopSettings settings_;
   SDL_Window* window_ = nullptr;
@@ -82,4 +86,6 @@ class DesktopBackend : public Backend {
   Recorder* recorder_ = nullptr;
   uint32_t presentedFrame_ = 0;
   int nextScreenshot_ = 1;
+  GifWriter gif_;  // open while a GIF is being recorded
+  int nextGif_ = 1;
 };

@@ -210,7 +210,8 @@ KeyResult TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode key, uint16_t mod)
 
   // The host's own keys.
   if (scancode == SDL_SCANCODE_F11) return KeyResult{KeyAction::ToggleFullscreen, {}};
-  if (scancode == SDL_SCANCODE_F12) return KeyResult{KeyAction::Screenshot, {}};
+  if (scancode == SDL_SCANCODE_F12)
+    return KeyResult{shift ? KeyAction::ToggleGif : KeyAction::Screenshot, {}};
   if (scancode == SDL_SCANCODE_F10 && ctrl) return KeyResult{KeyAction::ReleaseMouse, {}};
 
   if (scan == 0 || ModifierKeyBit(scancode) != 0) return {};

@@ -24,6 +24,7 @@ enum class KeyAction : uint8_t {
   AwaitText,         // the character follows as text input; Stroke.Scan is its scan code
   ToggleFullscreen,  // F11
   Screenshot,        // F12
+  ToggleGif,         // Shift+F12: start or stop an animated GIF
   ReleaseMouse,      // Ctrl+F10
 };
 

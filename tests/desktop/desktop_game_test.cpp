@@ -22,6 +22,7 @@
 #include "platform/png_writer.h"
 #include "platform/script.h"
 #include "support/fixture.h"
+#include "support/gif_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +178,18 @@ class DesktopGame : public ::testing::Test {
     return game_;
   }
 
+  // Starts the game recording into rec.txt at a scale, and captures the mouse
+  // with a click into the middle of the window (which the game never sees).
+  void StartRecordingAndCapture(int scale) {
+    StartGame({"KESTROM_SCALE=" + std::to_string(scale), "KESTROM_RECORD=rec.txt"});
+    std::string window = GameWindow();
+    ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
+    Xdo("windowfocus --sync " + window);
+    Xdo("mousemove --window " + window + " " + std::to_string(160 * scale) + " " +
+        std::to_string(120 * scale) + " click 1");
+    Pause();
+  }
+
   // The game's window, once it is shown.
   std::string GameWindow() {
     std::string id = Xdo("search --sync --name '^Kestrom$'");
@@ -321,12 +334,7 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
 TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {
   using Clock = std::chrono::steady_clock;
   fixture::WriteData(dir_);
-  StartGame({"KESTROM_SCALE=2", "KESTROM_RECORD=rec.txt"});
-  std::string window = GameWindow();
-  ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
-  Xdo("windowfocus --sync " + window);
-  Xdo("mousemove --window " + window + " 320 240 click 1");  // captures the mouse only
-  Pause();
+  ASSERT_NO_FATAL_FAILURE(StartRecordingAndCapture(2));
   const auto shotAsked = Clock::now();
   Xdo("key F12");
   ASSERT_TRUE(
@@ -403,6 +411,67 @@ TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {
     EXPECT_EQ(DifferingOutsideTheClockLines(fixture::ReadBytes(replay / "shot.raw"), shot), 0)
         << script;
   }
+}
+
+TEST_F(DesktopGame, ShiftF12RecordsTheScreenAsAnAnimatedGif) {
+  fixture::WriteData(dir_);
+  fixture::WriteText(dir_ / "kestrom-0001.gif", "someone else's");
+  ASSERT_NO_FATAL_FAILURE(StartRecordingAndCapture(1));
+  Xdo("key shift+F12");
+  for (int i = 0; i < 8; ++i) {
+    Xdo("mousemove_relative -- -3 -2");
+    Pause();
+  }
+  Xdo("key shift+F12");
+  Pause();
+  Xdo("key Escape");
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(15));
+  ASSERT_TRUE(code) << "the game did not end on Esc";
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+  EXPECT_EQ(fixture::ReadText(dir_ / "kestrom-0001.gif"), "someone else's");
+  const std::string err = fixture::ReadText(dir_ / "err.txt");
+  EXPECT_NE(err.find("kestrom: recording kestrom-0002.gif"), std::string::npos) << err;
+
+  // The host key never reached the game: Shift did, as the player held it.
+  const std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  std::vector<std::string> keys;
+  for (const ScriptEvent& e : rec.Events) {
+    if (e.Action != ScriptAction::Mouse)
+      keys.push_back(FormatScriptEvent(e).substr(FormatScriptEvent(e).find(' ') + 1));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"press shift", "release shift", "press shift",
+                                            "release shift", "key esc"}));
+
+  // The pictures are the game's screens of consecutive frames, as the
+  // recording replayed headless shows them.
+  const gif::Animation shown = gif::Read(dir_ / "kestrom-0002.gif");
+  ASSERT_GT(shown.Pictures.size(), 36u) << "two seconds of the game";
+  EXPECT_TRUE(shown.Loops);
+  EXPECT_FALSE(shown.Pictures.front().Pixels == shown.Pictures.back().Pixels) << "the cursor moved";
+  fs::path replay = fixture::TempDir("desktop-gif-replay");
+  fixture::WriteData(replay);
+  const std::string last = std::to_string(rec.Events.back().Frame);
+  fixture::RunResult r =
+      fixture::RunHeadless({"--data", replay.string(), "--script", (dir_ / "rec.txt").string(),
+                            "--gif", "1-" + last + ":" + (replay / "all.gif").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const gif::Animation all = gif::Read(replay / "all.gif");
+  auto same = [&](size_t picture, size_t frame) {
+    const Page& a = shown.Pictures[picture].Pixels;
+    const Page& b = all.Pictures[frame].Pixels;
+    return DifferingOutsideTheClockLines({a.begin(), a.end()}, {b.begin(), b.end()}) == 0 &&
+           shown.Pictures[picture].Palette == all.Pictures[frame].Palette;
+  };
+  size_t first = 0;
+  while (first < all.Pictures.size() && !same(0, first))
+    ++first;
+  ASSERT_LT(first, all.Pictures.size()) << "the first picture is no frame of the replay";
+  ASSERT_LE(first + shown.Pictures.size(), all.Pictures.size());
+  for (size_t i = 0; i < shown.Pictures.size(); ++i)
+    EXPECT_TRUE(same(i, first + i)) << "picture " << i << ", frame " << first + i + 1;
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

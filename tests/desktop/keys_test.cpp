@@ -70,6 +70,7 @@ const KeyCase kKeyCases[] = {
     {"F11", SDL_SCANCODE_F11, SDLK_F11, kNone, KeyAction::ToggleFullscreen, 0, 0},
     {"F12", SDL_SCANCODE_F12, SDLK_F12, kNone, KeyAction::Screenshot, 0, 0},
     {"Alt+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, KeyAction::Screenshot, 0, 0},
+    {"Shift+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT, KeyAction::ToggleGif, 0, 0},
     {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_RCTRL, KeyAction::ReleaseMouse, 0, 0},
     // Keys that give the game nothing by themselves.
     {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, KeyAction::Nothing, 0, 0},
