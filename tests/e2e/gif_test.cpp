@@ -105,4 +105,25 @@ TEST(GifRun, RefusesRangesThatAreNoStretchOfFrames) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+TEST(GifRun, TheReadmesBattleIsWhatItsScriptDraws) {
+  // docs/battle.gif stays the picture of today's game: redraw it with the
+  // command in docs/battle.txt after changing the art or the battle.
+  const fs::path docs = fs::path(KESTROM_TEST_DIR) / ".." / "docs";
+  const fs::path dir = fixture::GameDataCopy("gif-readme");
+  const fixture::RunResult run = fixture::RunHeadless(
+      {"--data", dir.string(), "--script", (docs / "battle.txt").string(), "--frames", "720",
+       "--gif", "80-720/2:" + (dir / "battle.gif").string()});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const gif::Animation drawn = gif::Read(dir / "battle.gif");
+  const gif::Animation committed = gif::Read(docs / "battle.gif");
+  ASSERT_EQ(committed.Pictures.size(), drawn.Pictures.size()) << "redraw docs/battle.gif";
+  for (size_t i = 0; i < drawn.Pictures.size(); ++i) {
+    ASSERT_TRUE(committed.Pictures[i].Pixels == drawn.Pictures[i].Pixels &&
+                committed.Pictures[i].Palette == drawn.Pictures[i].Palette)
+        << "picture " << i
+        << " differs: redraw docs/battle.gif with the command in docs/battle.txt";
+  }
+  EXPECT_LT(fs::file_size(docs / "battle.gif"), 2u << 20) << "the README's picture stays small";
+}
+
 }  // namespace
