@@ -88,7 +88,8 @@ TEST(Program, AnUnwritableVersionLogStopsWithExitCodeOne) {
   fs::path dir = fixture::TempDir("program-version-fail");
   fixture::WriteData(dir, {.Pictures = 1});
   fs::create_directories(dir / "VERSION.LOG");
-  fixture::RunResult r = RunHeadless({"--data", dir.string(), "--seed", "1", "--arg", "VERSION"});
+  fixture::RunResult r =
+      RunHeadless({"--data", dir.string(), "--seed", "1", "--frames", "1", "--arg", "VERSION"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(Lines(r.Out),
             (std::vector<std::string>{"VersionGenerator V1.0  " + std::string(MakersMark),
