@@ -6,6 +6,7 @@
 //   10 press left         left | right | middle | shift | ctrl | alt
 //   12 release left
 //   20 key s              a printable character, a key name or a raw pair 0xE0:0x49
+//   21 key hash           '#', which as itself would start a comment
 // The headless runner replays scripts; the desktop game records them.
 #pragma once
 
@@ -34,6 +35,10 @@ struct Script {
   std::vector<ScriptEvent> Events;  // in frame order
 };
 
+// A seed as the seed line and the runner's --seed take it: a decimal whole
+// number from 0 to 2^64 - 1, nothing else.
+bool ParseSeed(std::string_view text, uint64_t& seed);
+
 // Parses a script; on a fault returns false and sets error to "line N: what".
 bool ParseScript(std::string_view text, Script& out, std::string& error);
 
@@ -42,7 +47,8 @@ std::string FormatScriptEvent(const ScriptEvent& e);
 
 // A key by its script name: a printable character, a name (esc, enter, space,
 // tab, backspace, pgup, pgdn, home, end, ins, del, up, down, left, right,
-// f1 .. f12) or a raw pair "0xE0:0x49".
+// f1 .. f12, and hash for '#', which would start a comment) or a raw pair
+// "0xE0:0x49".
 std::optional<KeyStroke> KeyByName(std::string_view name);
 
 // The script name of a key: the inverse of KeyByName.

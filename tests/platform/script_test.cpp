@@ -99,3 +99,51 @@ TEST(Script, EventsReachTheDevices) {
   EXPECT_EQ(pc.Mouse().Buttons, 0);
   EXPECT_EQ(pc.KeyFlags(), KeyFlagLeftShift | KeyFlagCtrl);
 }
+
+TEST(Script, HashHasAKeyName) {
+  std::optional<KeyStroke> hash = KeyByName("hash");
+  ASSERT_TRUE(hash);
+  EXPECT_EQ(hash->Char, '#');
+  EXPECT_EQ(hash->Scan, 0x04);  // Shift with 3 on the US layout
+  EXPECT_EQ(KeyName(*hash), "hash");
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("7 key hash # the key, then a comment\n", s, error)) << error;
+  ASSERT_EQ(s.Events.size(), 1u);
+  EXPECT_EQ(s.Events[0].Key.Char, '#');
+  EXPECT_EQ(FormatScriptEvent(s.Events[0]), "7 key hash");
+}
+
+TEST(Script, TheSeedLineTakesEveryNumberOfSixtyFourBits) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint64_t seed;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"12345", true, 12345},
+      {"9223372036854775808", true, 9223372036854775808u},  // beyond a signed 64-bit number
+      {"18446744073709551615", true, UINT64_MAX},
+      {"18446744073709551616", false, 0},
+      {"-1", false, 0},
+      {"+1", false, 0},
+      {"0x10", false, 0},
+      {"12a", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    uint64_t seed = 0;
+    EXPECT_EQ(ParseSeed(c.text, seed), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(seed, c.seed) << c.text;
+    }
+    Script s;
+    std::string error;
+    EXPECT_EQ(ParseScript(std::string("seed ") + c.text + "\n1 key s\n", s, error), c.valid)
+        << c.text << ": " << error;
+    if (c.valid) {
+      EXPECT_EQ(s.Seed, c.seed) << c.text;
+    }
+  }
+}
