@@ -37,8 +37,11 @@ TextFile::~TextFile() {
   if (Handle) std::fclose(Handle);
 }
 
-fs::path Dos::HostPath(const std::string& dosName) const {
-  fs::path p = workDir_;
+namespace {
+
+// The host path of a DOS path below root.
+fs::path Resolve(const fs::path& root, const std::string& dosName) {
+  fs::path p = root;
   size_t i = 0;
   while (i <= dosName.size()) {
     size_t j = dosName.find_first_of("\\/", i);
@@ -64,8 +67,29 @@ fs::path Dos::HostPath(const std::string& dosName) const {
   return p;
 }
 
+}  // namespace
+
+fs::path Dos::HostPath(const std::string& dosName) const {
+  if (homeDir_ != dataDir_) {
+    fs::path own = Resolve(homeDir_, dosName);
+    std::error_code ec;
+    if (fs::is_regular_file(own, ec)) return own;
+  }
+  return Resolve(dataDir_, dosName);
+}
+
+fs::path Dos::WritePath(const std::string& dosName) const {
+  return Resolve(homeDir_, dosName);
+}
+
+void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) const {
+  fault_ = FileFault{name, code, writing};
+  throw RunError{code, place};
+}
+
 int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
   Close(f);
+  f.Name = name;
   fs::path path = HostPath(name);
   std::error_code ec;
   if (fs::is_directory(path, ec)) return 5;
@@ -75,12 +99,12 @@ int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
 
 void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
   int code = TryOpenRead(name, f);
-  if (code != 0) throw RunError{code, place};
+  if (code != 0) Fail(name, code, place);
 }
 
 void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
   if (n == 0) return;
-  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) throw RunError{100, place};
+  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) Fail(f.Name, 100, place);
 }
 
 uint8_t Dos::ReadByte(ByteFile& f, uint32_t place) const {
@@ -113,9 +137,9 @@ void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
   Close(f);
   fs::path path = HostPath(name);
   std::error_code ec;
-  if (fs::is_directory(path, ec)) throw RunError{5, place};
+  if (fs::is_directory(path, ec)) Fail(name, 5, place);
   f.Handle = std::fopen(path.c_str(), "rb");
-  if (!f.Handle) throw RunError{OpenErrorCode(path), place};
+  if (!f.Handle) Fail(name, OpenErrorCode(path), place);
 }
 
 std::string Dos::ReadLine(TextFile& f) const {
@@ -155,7 +179,7 @@ void Dos::Close(TextFile& f) const {
 }
 
 int Dos::CreateText(const std::string& name) const {
-  fs::path path = HostPath(name);
+  fs::path path = WritePath(name);
   std::FILE* h = std::fopen(path.c_str(), "wb");
   if (!h) return OpenErrorCode(path);
   std::fclose(h);
@@ -163,7 +187,7 @@ int Dos::CreateText(const std::string& name) const {
 }
 
 int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t place) const {
-  fs::path path = HostPath(name);
+  fs::path path = WritePath(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
   std::FILE* h = std::fopen(path.c_str(), "ab");
@@ -171,12 +195,12 @@ int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t p
   bool ok = std::fwrite(text.data(), 1, text.size(), h) == text.size() &&
             std::fwrite("\r\n", 1, 2, h) == 2;
   ok = (std::fclose(h) == 0) && ok;
-  if (!ok) throw RunError{101, place};
+  if (!ok) Fail(name, 101, place, true);
   return 0;
 }
 
 int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const {
-  fs::path path = HostPath(name);
+  fs::path path = WritePath(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
   std::FILE* h = std::fopen(path.c_str(), "ab");
