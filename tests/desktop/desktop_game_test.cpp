@@ -88,10 +88,12 @@ class DesktopGame : public ::testing::Test {
 
   void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
 
-  pid_t StartGame(const std::vector<std::string>& env) {
+  pid_t StartGame(const std::vector<std::string>& env, const std::vector<std::string>& args = {}) {
     std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
     all.insert(all.end(), env.begin(), env.end());
-    game_ = Spawn({KESTROM_GAME_PATH}, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
+    std::vector<std::string> line = {KESTROM_GAME_PATH};
+    line.insert(line.end(), args.begin(), args.end());
+    game_ = Spawn(line, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
     return game_;
   }
 
@@ -222,6 +224,44 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(DesktopGame, AReplayPlaysTheRecordingsInputAndThenThePlayers) {
+  fixture::WriteData(dir_);
+  const std::vector<std::string> recorded = {"5 key s", "40 mouse 100 100", "60 key f",
+                                             "90 press left", "92 release left"};
+  std::string script = "seed 4242\n";
+  for (const std::string& line : recorded)
+    script += line + "\n";
+  fixture::WriteText(dir_ / "battle.txt", script);
+  StartGame({}, {"--scale", "1", "--replay", "battle.txt", "--record", "again.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  Xdo("windowfocus --sync " + window);
+  Xdo("key d");  // while the recording plays, the game's keys are the recording's
+  // Esc until the game takes it: the first one after the recording's end.
+  std::optional<int> code;
+  for (int tries = 0; tries < 60 && !code; ++tries) {
+    Xdo("key Escape");
+    code = WaitExit(game_, std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(code) << "the game did not end on Esc";
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+
+  // Recorded again, the session is the recording's seed and input, then the
+  // player's Esc.
+  Script again;
+  std::string error;
+  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "again.txt"), again, error)) << error;
+  EXPECT_EQ(again.Seed, 4242u);
+  std::vector<std::string> lines;
+  for (const ScriptEvent& e : again.Events)
+    lines.push_back(FormatScriptEvent(e));
+  ASSERT_EQ(lines.size(), recorded.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), recorded);
+  EXPECT_TRUE(lines.back().ends_with(" key esc")) << lines.back();
+  EXPECT_GT(again.Events.back().Frame, 92u);
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {
