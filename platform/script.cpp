@@ -248,3 +248,16 @@ void ApplyScriptEvent(PC& pc, const ScriptEvent& e) {
       break;
   }
 }
+
+std::vector<KeyStroke> ScriptPlayer::Play(PC& pc, uint32_t frame) {
+  std::vector<KeyStroke> taken;
+  for (; next_ < script_.Events.size() && script_.Events[next_].Frame <= frame; ++next_) {
+    const ScriptEvent& e = script_.Events[next_];
+    if (e.Action == ScriptAction::Key) {
+      if (pc.Keyboard().Push(e.Key)) taken.push_back(e.Key);
+    } else {
+      ApplyScriptEvent(pc, e);
+    }
+  }
+  return taken;
+}

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -56,3 +57,21 @@ std::string KeyName(KeyStroke k);
 
 // Applies one event to the machine's devices.
 void ApplyScriptEvent(PC& pc, const ScriptEvent& e);
+
+// Plays a script into the machine, frame by frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+
+  // Applies the events of every frame up to this one that have not been
+  // applied yet. Returns the keys that the keyboard buffer took.
+  std::vector<KeyStroke> Play(PC& pc, uint32_t frame);
+  // True once every event has been applied.
+  bool Done() const { return next_ >= script_.Events.size(); }
+  const Script& Played() const { return script_; }
+
+ private:
+  Script script_;
+  size_t next_ = 0;
+};

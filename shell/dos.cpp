@@ -77,13 +77,6 @@ std::FILE* OpenAppend(const fs::path& path, int& code) {
   return h;
 }
 
-// A character of a text file; a failed read is a fatal error, not the end.
-int ReadChar(const TextFile& f) {
-  int ch = std::fgetc(f.Handle);
-  if (ch == EOF && std::ferror(f.Handle)) throw RunError{100, f.Place};
-  return ch;
-}
-
 }  // namespace
 
 ByteFile::~ByteFile() {
@@ -94,8 +87,11 @@ TextFile::~TextFile() {
   if (Handle) std::fclose(Handle);
 }
 
-fs::path Dos::HostPath(const std::string& dosName) const {
-  fs::path p = workDir_;
+namespace {
+
+// The host path of a DOS path below root.
+fs::path Resolve(const fs::path& root, const std::string& dosName) {
+  fs::path p = root;
   size_t i = 0;
   while (i <= dosName.size()) {
     size_t j = dosName.find_first_of("\\/", i);
@@ -121,8 +117,29 @@ fs::path Dos::HostPath(const std::string& dosName) const {
   return p;
 }
 
+}  // namespace
+
+fs::path Dos::HostPath(const std::string& dosName) const {
+  if (homeDir_ != dataDir_) {
+    fs::path own = Resolve(homeDir_, dosName);
+    std::error_code ec;
+    if (fs::is_regular_file(own, ec)) return own;
+  }
+  return Resolve(dataDir_, dosName);
+}
+
+fs::path Dos::WritePath(const std::string& dosName) const {
+  return Resolve(homeDir_, dosName);
+}
+
+void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) const {
+  fault_ = FileFault{name, code, writing};
+  throw RunError{code, place};
+}
+
 int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
   Close(f);
+  f.Name = name;
   int code = 0;
   f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
   return code;
@@ -130,12 +147,12 @@ int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
 
 void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
   int code = TryOpenRead(name, f);
-  if (code != 0) throw RunError{code, place};
+  if (code != 0) Fail(name, code, place);
 }
 
 void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
   if (n == 0) return;
-  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) throw RunError{100, place};
+  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) Fail(f.Name, 100, place);
 }
 
 uint8_t Dos::ReadByte(ByteFile& f, uint32_t place) const {
@@ -168,8 +185,16 @@ void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
   Close(f);
   int code = 0;
   f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
+  f.Name = name;
   f.Place = place;
-  if (!f.Handle) throw RunError{code, place};
+  if (!f.Handle) Fail(name, code, place);
+}
+
+// A character of a text file; a failed read is a fatal error, not the end.
+int Dos::ReadChar(TextFile& f) const {
+  int ch = std::fgetc(f.Handle);
+  if (ch == EOF && std::ferror(f.Handle)) Fail(f.Name, 100, f.Place);
+  return ch;
 }
 
 std::string Dos::ReadLine(TextFile& f) const {
@@ -210,25 +235,25 @@ void Dos::Close(TextFile& f) const {
 
 int Dos::CreateText(const std::string& name) const {
   int code = 0;
-  std::FILE* h = OpenRegular(HostPath(name), O_WRONLY | O_CREAT | O_TRUNC, "wb", code);
+  std::FILE* h = OpenRegular(WritePath(name), O_WRONLY | O_CREAT | O_TRUNC, "wb", code);
   if (h) std::fclose(h);
   return code;
 }
 
 int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t place) const {
   int code = 0;
-  std::FILE* h = OpenAppend(HostPath(name), code);
+  std::FILE* h = OpenAppend(WritePath(name), code);
   if (!h) return code;
   bool ok = std::fwrite(text.data(), 1, text.size(), h) == text.size() &&
             std::fwrite("\r\n", 1, 2, h) == 2;
   ok = (std::fclose(h) == 0) && ok;
-  if (!ok) throw RunError{101, place};
+  if (!ok) Fail(name, 101, place, true);
   return 0;
 }
 
 int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const {
   int code = 0;
-  std::FILE* h = OpenAppend(HostPath(name), code);
+  std::FILE* h = OpenAppend(WritePath(name), code);
   if (!h) return code;
   std::fwrite(text.data(), 1, text.size(), h);
   std::fwrite("\r\n", 1, 2, h);

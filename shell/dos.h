@@ -1,6 +1,12 @@
 // The operating-system services the game relies on: files, standard output,
 // the first command-line argument and the end of the program.
 //
+// Files live in two directories: the data directory, which is only read, and
+// the player's directory, where every file is created or appended. A file
+// opened for reading is looked up in the player's directory first, so that a
+// player's own file replaces the shipped one of the same name. A game run in
+// a directory that holds its data uses that one directory for both.
+//
 // The game spells its paths the DOS way ("ep\dir.dat"). Both separators are
 // accepted; each path component that does not exist as spelled is matched
 // without regard to case, so data copied from a case-insensitive disk works.
@@ -53,24 +59,46 @@ std::unique_ptr<T> HeapBlock(uint32_t place) {
 // A file opened for reading bytes.
 struct ByteFile {
   std::FILE* Handle = nullptr;
+  std::string Name;  // the DOS name it was opened by
   ~ByteFile();
 };
 
 // A text file opened for reading lines.
 struct TextFile {
   std::FILE* Handle = nullptr;
+  std::string Name;    // the DOS name it was opened by
   uint32_t Place = 0;  // of the open: a failed read is reported there
   ~TextFile();
 };
 
+// The file behind the last fatal error of a file operation.
+struct FileFault {
+  std::string Name;  // the DOS name; empty: none
+  int Code = 0;
+  bool Writing = false;
+};
+
 class Dos {
  public:
+  // One directory for both, as on DOS.
   Dos(std::filesystem::path workDir, std::ostream& out, std::string firstArg)
-      : workDir_(std::move(workDir)), out_(&out), firstArg_(std::move(firstArg)) {}
+      : Dos(workDir, workDir, out, std::move(firstArg)) {}
+  Dos(std::filesystem::path dataDir, std::filesystem::path homeDir, std::ostream& out,
+      std::string firstArg)
+      : dataDir_(std::move(dataDir)),
+        homeDir_(std::move(homeDir)),
+        out_(&out),
+        firstArg_(std::move(firstArg)) {}
 
-  // The host path of a DOS path, relative to the working directory.
+  // The host path that a DOS path is read from: in the player's directory
+  // when it is there, otherwise in the data directory.
   std::filesystem::path HostPath(const std::string& dosName) const;
-  const std::filesystem::path& WorkDir() const { return workDir_; }
+  // The host path that a DOS path is written to, in the player's directory.
+  std::filesystem::path WritePath(const std::string& dosName) const;
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  const std::filesystem::path& HomeDir() const { return homeDir_; }
+  // The last fatal file error, for the host to explain.
+  const FileFault& Fault() const { return fault_; }
 
   // Only regular files are opened: a directory, a FIFO or a device gives 5
   // (access denied), so that no file can make the game wait for ever.
@@ -110,9 +138,15 @@ class Dos {
   const std::string& FirstArgument() const { return firstArg_; }
 
  private:
-  std::filesystem::path workDir_;
+  int ReadChar(TextFile& f) const;
+  [[noreturn]] void Fail(const std::string& name, int code, uint32_t place,
+                         bool writing = false) const;
+
+  std::filesystem::path dataDir_;
+  std::filesystem::path homeDir_;
   std::ostream* out_;
   std::string firstArg_;
+  mutable FileFault fault_;
 };
 
 // The message line of a run-time error.

@@ -10,7 +10,7 @@
 #include "shell/game.h"
 #include "shell/versiong.h"
 
-const char* const CreditLine = "Kestrom - a space battle, brought back by the Kestrom Team";
+const char* const CreditLine = "Kestrom - a space battle by the Kestrom Team";
 
 namespace {
 

@@ -7,6 +7,9 @@
 // the window answering. The host keys F11 (fullscreen), F12 (screenshot) and
 // Ctrl+F10 (release the mouse) never reach the game.
 //
+// In a replay the game's input comes from the recording alone until its last
+// event; the player's own input counts from then on. Host keys work throughout.
+//
 // SDL's video subsystem must be initialised before the backend is made.
 #pragma once
 
@@ -15,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/desktop/host_input.h"
 #include "platform/desktop/layout.h"
@@ -22,6 +26,7 @@
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
 #include "platform/pc.h"
+#include "platform/script.h"
 
 class DesktopBackend : public Backend {
  public:
@@ -36,6 +41,10 @@ class DesktopBackend : public Backend {
   void StopTimer();
   // Each frame's input goes to the recorder as well (null: none).
   void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+  // Plays a recording's input into the game before the player's.
+  void SetReplay(Script script) { replay_ = ScriptPlayer(std::move(script)); }
+  // Where screenshots go: the player's directory.
+  void SetPlayerDirectory(std::filesystem::path dir) { playerDir_ = std::move(dir); }
 
   void VideoModeChanged(PC& pc, uint8_t mode) override;
   void Present(PC& pc) override;
@@ -80,6 +89,8 @@ class DesktopBackend : public Backend {
   uint32_t tickEvent_ = 0;
 
   Recorder* recorder_ = nullptr;
+  ScriptPlayer replay_;
+  std::filesystem::path playerDir_;
   uint32_t presentedFrame_ = 0;
   int nextScreenshot_ = 1;
 };

@@ -147,3 +147,32 @@ TEST(Script, TheSeedLineTakesEveryNumberOfSixtyFourBits) {
     }
   }
 }
+
+TEST(Script, APlayerAppliesEachFramesEventsOnceAndTellsTheKeysTaken) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("2 mouse 10 20\n2 press shift\n3 key a\n5 key b\n", s, error)) << error;
+  HeadlessBackend backend(true);
+  PC pc(backend);
+  ScriptPlayer player(s);
+  EXPECT_TRUE(player.Play(pc, 1).empty());
+  EXPECT_FALSE(player.Done());
+  EXPECT_TRUE(player.Play(pc, 2).empty());
+  EXPECT_EQ(pc.Mouse().X, 20);  // the driver counts two units a column
+  EXPECT_NE(pc.KeyFlags() & KeyFlagLeftShift, 0);
+  std::vector<KeyStroke> keys = player.Play(pc, 6);  // frames 3 to 6 at once
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Char, 'a');
+  EXPECT_EQ(keys[1].Char, 'b');
+  EXPECT_TRUE(player.Done());
+  EXPECT_TRUE(player.Play(pc, 7).empty());
+  EXPECT_EQ(pc.Keyboard().Count(), 2);
+
+  // A full keyboard buffer drops what does not fit, as the BIOS does.
+  std::string many;
+  for (int i = 0; i < 20; ++i)
+    many += "1 key x\n";
+  ASSERT_TRUE(ParseScript(many, s, error));
+  PC other(backend);
+  EXPECT_EQ(ScriptPlayer(s).Play(other, 1).size(), 15u);
+}

@@ -69,6 +69,8 @@ bool RunWrite(WriteJob& job) {
                static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.Colours.data(), static_cast<int>(job.Colours.size()));
+  if (!image.Alpha.empty())
+    png_set_tRNS(png, info, image.Alpha.data(), static_cast<int>(image.Alpha.size()), nullptr);
   if (!job.Texts.empty())
     png_set_text(png, info, job.Texts.data(), static_cast<int>(job.Texts.size()));
   png_write_info(png, info);

@@ -29,6 +29,7 @@ struct IndexedPng {
   int Height = 0;
   std::vector<uint8_t> Pixels;  // one palette index per pixel, row by row
   std::vector<Rgb8> Colours;    // the PNG's palette, 1..256 entries
+  std::vector<uint8_t> Alpha;   // written as tRNS: the opacity of the first colours; empty: opaque
   std::vector<std::pair<std::string, std::string>> Texts;  // tEXt chunks: keyword, text
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/headless.h"
 #include "platform/script.h"
 #include "shell/dos.h"
@@ -28,7 +30,9 @@ constexpr int kUsageError = 64;
 
 const char* const kHelp =
     "usage: kestrom-headless [options]\n"
-    "  --data DIR       run in DIR as the working directory (default: the current one)\n"
+    "  --data DIR       run in DIR as the working directory (default: the current one\n"
+    "                   when it holds the data, else KESTROM_DATA or the installed data)\n"
+    "  --home DIR       write logs and files into DIR instead, reading there first\n"
     "  --seed N         seed the generator with N instead of the time of day\n"
     "  --script FILE    input per frame; may also carry a seed line\n"
     "  --frames N       type Esc in frame N, so the run ends after that frame\n"
@@ -39,6 +43,7 @@ const char* const kHelp =
     "                   64,000 raw bytes\n"
     "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
     "  --help           this text\n"
+    "  --version        the program's name and version\n"
     "The run must end: give --frames N or a script that types esc. A --dump or --state\n"
     "for a frame after the last one is refused, and one that the run does not reach\n"
     "(it ended early) makes a run that ended with 0 end with 64.\n"
@@ -55,7 +60,7 @@ struct FrameFile {
 };
 
 struct Options {
-  std::string DataDir = ".";
+  DirectoryOptions Dirs;
   std::optional<uint64_t> Seed;
   std::string ScriptPath;
   uint32_t Frames = 0;
@@ -123,8 +128,13 @@ int main(int argc, char** argv) {
     if (a == "--help") {
       std::cout << kHelp;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "kestrom-headless " << KESTROM_VERSION << "\n";
+      return 0;
     } else if (a == "--data") {
-      if (!value(o.DataDir)) return Usage("--data needs a directory");
+      if (!value(o.Dirs.Data)) return Usage("--data needs a directory");
+    } else if (a == "--home") {
+      if (!value(o.Dirs.Home)) return Usage("--home needs a directory");
     } else if (a == "--seed") {
       if (!value(v) || !ParseSeed(v, n))
         return Usage("--seed needs a number from 0 to 18446744073709551615");
@@ -180,7 +190,12 @@ int main(int argc, char** argv) {
   PC pc(backend);
   pc.SeedOverride = seed;
   pc.Mouse().Installed = !o.NoMouse;
-  Dos dos(o.DataDir, std::cout, o.Arg);
+  // --data alone makes its directory both: a run of the game in one directory.
+  if (!o.Dirs.Data.empty() && o.Dirs.Home.empty()) o.Dirs.Home = o.Dirs.Data;
+  Directories dirs = FindDirectories(
+      o.Dirs, [](const char* name) { return std::getenv(name); }, ThisHost(argv[0]));
+  MakePlayerDirectory(dirs);
+  Dos dos(dirs.Data, dirs.Home, std::cout, o.Arg);
   auto game = std::make_unique<Game>(pc, dos);
 
   bool writeFailed = false;
@@ -209,6 +224,8 @@ int main(int argc, char** argv) {
 
   int code = RunProgram(*game);
   std::cout.flush();
+  if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
+    std::cerr << note << "\n";
   bool unreached = false;
   for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
     for (const FrameFile& f : *files) {
