@@ -3,10 +3,10 @@
 
   sines    the sine of every whole degree 0..90, rounded to the nearest double
            (math/tables.cpp): the tables take every other degree from these
-  arctans  the arctangent of k/32 for k = 0..32 as a pair of doubles, the
-           nearest double and the nearest double to what it leaves
-           (math/arctan.cpp)
-  checks   the sines and the cosines of the 361 whole degrees to 40 digits
+  arctans  the arctangent of k/32 for k = 0..32 and pi/2 less it, each as a
+           pair of doubles, the nearest double and the nearest double to
+           what it leaves (math/arctan.cpp)
+  checks   the sines and the cosines of the 361 whole degrees to 31 digits
            (tests/math/tables_test.cpp)
 
 Everything is worked out with Python's decimal module at 80 digits, far more
@@ -72,6 +72,11 @@ def nearest(v):
     return d
 
 
+def pair(v):
+    hi = nearest(v)
+    return f"{{{hi.hex()}, {float(v - Decimal(hi)).hex()}}}"
+
+
 def neighbour(d, up):
     return math.nextafter(d, math.inf if up else -math.inf).hex()
 
@@ -84,7 +89,7 @@ def degree(i):
 
 
 def text(v):
-    return "0" if v == 0 else f"{v:.40e}"
+    return "0" if v == 0 else f"{v:.30e}"
 
 
 def main():
@@ -96,12 +101,11 @@ def main():
     elif what == "arctans":
         for k in range(33):
             a = arctan(Decimal(k) / 32)
-            hi = nearest(a)
-            lo = float(a - Decimal(hi))
-            print(f"    {{{hi.hex()}, {lo.hex()}}},  // atan({k}/32)")
+            print(f"    {{{pair(a)}, {pair(pi() / 2 - a)}}},  // atan({k}/32)")
     elif what == "checks":
         for i in range(361):
             s, c = degree(i)
+            nearest(s), nearest(c)  # refuses a value near a tie point
             print(f'    {{"{text(s)}", "{text(c)}"}},  // {i}')
     else:
         sys.exit(__doc__)
