@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
 
     Dos dos(std::filesystem::current_path(), std::cout, argc > 1 ? argv[1] : "");
     auto game = std::make_unique<Game>(pc, dos);
+    backend.WatchCrafts(&game->world.crafts);
     backend.StartTimer(pc);
     code = RunProgram(*game);
     backend.StopTimer();

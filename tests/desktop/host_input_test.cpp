@@ -157,6 +157,24 @@ TEST_F(InputQueueTest, TheFlagByteKeepsTheBitsTheHostDoesNotDrive) {
   EXPECT_EQ(pc.KeyFlags(), KeyFlagInsert);
 }
 
+TEST_F(InputQueueTest, TheHostPointerPlacesTheCursorInsideTheDriversLimits) {
+  q.Place(100, 50);
+  q.Motion(4, 2);  // captured again: relative from the spot
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 104);
+  EXPECT_EQ(pc.Mouse().Y, 52);
+
+  // Only the last of several spots between two frames counts; a box being
+  // dragged keeps the cursor in the play area.
+  pc.Mouse().SetLimitsX(0, 558);
+  q.Place(10, 10);
+  q.Place(600, 199);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 558);
+  EXPECT_EQ(pc.Mouse().Y, 199);
+  EXPECT_TRUE(q.Empty());
+}
+
 TEST_F(InputQueueTest, AFullKeyboardBufferDropsFurtherKeys) {
   for (int i = 0; i < 20; ++i)
     q.Key(KeyStroke{static_cast<uint8_t>('a' + i), 0});
