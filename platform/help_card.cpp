@@ -5,17 +5,17 @@
 namespace {
 
 constexpr std::array<HelpEntry, 16> kEntries = {{
-    {"left click", "select a ship; Shift: toggle it"},
+    {"left click", "select a ship, Shift: toggle it"},
     {"left drag", "select your ships in the box"},
-    {"Ctrl+click", "follow a ship; on space, stop"},
+    {"Ctrl+click", "follow a ship, on space stop"},
     {"right click", "move, escort or attack there"},
     {"middle click", "hold and face the point"},
     {"panel button", "the selected ships hold"},
     {"screen edge", "scrolls the view"},
-    {"1 to 9", "select a group; Shift: add it"},
+    {"1 to 9", "select a group, Shift: add it"},
     {"g, 1 to 9", "make the selection that group"},
     {"t", "goal lines on or off"},
-    {"Alt held", "the map; Page Up/Down: scale"},
+    {"Alt held", "the map, Page Up/Down: scale"},
     {"s  f  d", "test keys: enemy, yours, remove"},
     {"Esc", "end the game"},
     {"F9, Pause", "pause and resume"},

@@ -79,6 +79,7 @@ int HostTextWidth(std::string_view utf8) {
 void DrawHostText(RgbPicture& pic, int x, int y, std::string_view utf8, uint32_t colour) {
   int cell = 0;
   ForEachCharacter(utf8, [&](uint8_t code) {
+    if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
     const int glyph = GlyphOf(code);
     const int left = x + cell * kCell;
     ++cell;

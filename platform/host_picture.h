@@ -28,7 +28,8 @@ void ScreenToRgb(const Page& screen, const ColourTable& colours, RgbPicture& out
 void FillRect(RgbPicture& pic, int x, int y, int w, int h, uint32_t colour, int opacity = 256);
 
 // Host text in the game's 5 x 5 font, one 6-pixel cell a character, the ink
-// of the first cell at (x + 1 .. x + 5, y + 1 .. y + 5). The text is UTF-8:
+// of the first cell at (x + 1 .. x + 5, y + 1 .. y + 5), letters in the
+// font's capitals, which read best at this size. The text is UTF-8:
 // a dash (U+2013, U+2014) draws as "-", other characters without a glyph as
 // blanks.
 int HostTextWidth(std::string_view utf8);
