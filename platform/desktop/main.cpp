@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     const std::string firstArg = line.GameArguments.empty() ? "" : line.GameArguments.front();
     Dos dos(dirs.Data, dirs.Home, std::cout, firstArg);
     auto game = std::make_unique<Game>(pc, dos);
+    backend.WatchCrafts(&game->world.crafts);
     backend.StartTimer(pc);
     code = RunProgram(*game);
     backend.StopTimer();

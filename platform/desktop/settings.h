@@ -5,7 +5,7 @@
 //   KESTROM_ASPECT=0|1     0: square pixels; 1 (default): the 4:3 shape
 //   KESTROM_FULLSCREEN=0|1 start in fullscreen
 //   KESTROM_RECORD=FILE    record the seed and every frame's input as a script
-//   KESTROM_AUTOPAUSE=0|1  0: play on when the window loses the focus
+//   KESTROM_AUTOPAUSE=0|1  0: keep playing when the window loses focus; 1 (default): pause
 //
 // A value that does not parse is ignored with a warning line.
 #pragma once

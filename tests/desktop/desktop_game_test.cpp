@@ -98,7 +98,7 @@ class DesktopGame : public ::testing::Test {
   }
 
   // The game's window, once it is shown.
-  std::string GameWindow() { return x_.Window("^Kestrom$"); }
+  std::string GameWindow() { return x_.Window("^Kestrom"); }
 
   xsession::XServer x_;
   fs::path dir_;
@@ -116,10 +116,13 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   EXPECT_NE(Xdo("getwindowgeometry " + window).find("640x480"), std::string::npos)
       << "scale 2 in the 4:3 shape";
 
-  Xdo("windowfocus --sync " + window);
-  Xdo("mousemove --window " + window + " 320 240 click 1");  // captures the mouse only
+  // Over the window, the host pointer places the game's cursor; the focus
+  // captures the mouse, no click needed.
+  Xdo("mousemove --window " + window + " 320 240");
   Pause();
-  Xdo("mousemove_relative -- 40 30");  // 20 columns right; the cursor is on the bottom row
+  Xdo("windowfocus --sync " + window);
+  Pause();
+  Xdo("mousemove_relative -- 40 30");  // 20 columns right, 12 and a half rows down
   Pause();
   Xdo("mousedown 1");  // a drag box, up and to the left
   Pause();
@@ -188,8 +191,8 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   for (const std::string& l : lines)
     (l.starts_with("mouse") ? mouse : rest).push_back(l);
   ASSERT_FALSE(mouse.empty());
-  EXPECT_EQ(mouse.front(), "mouse 180 199");  // from (160, 199), where the game put it
-  EXPECT_EQ(mouse.back(), "mouse 150 183");
+  EXPECT_EQ(mouse.front(), "mouse 160 100");  // the middle of the picture
+  EXPECT_EQ(mouse.back(), "mouse 150 96");
   EXPECT_EQ(rest,
             (std::vector<std::string>{"press left", "release left", "press right", "release right",
                                       "key s", "press alt", "key pgup", "release alt", "key esc"}));
