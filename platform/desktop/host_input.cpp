@@ -23,6 +23,11 @@ void InputQueue::Motion(int driverDx, int driverDy) {
   events_.push_back(Event{Kind::Motion, driverDx, driverDy, 0, {}});
 }
 
+void InputQueue::Place(int driverX, int driverY) {
+  if (!events_.empty() && events_.back().What == Kind::Place) events_.pop_back();
+  events_.push_back(Event{Kind::Place, driverX, driverY, 0, {}});
+}
+
 void InputQueue::Buttons(uint16_t held) {
   if (held == lastButtons_) return;
   lastButtons_ = held;
@@ -53,11 +58,13 @@ std::vector<KeyStroke> InputQueue::ApplyTo(PC& pc) {
       pc.Mouse().Buttons = e.Held;
     } else if (e.What == Kind::Flags) {
       auto change = static_cast<uint8_t>((pc.KeyFlags() ^ e.Held) & HostFlagBits);
-      if ((change & flagsChanged) != 0) break;
+      if ((change & flagsChanged) != 0 || (change != 0 && !taken.empty())) break;
       flagsChanged |= change;
       pc.KeyFlags() = static_cast<uint8_t>((pc.KeyFlags() & ~HostFlagBits) | e.Held);
     } else if (e.What == Kind::Motion) {
       pc.Mouse().MoveBy(e.Dx, e.Dy);
+    } else if (e.What == Kind::Place) {
+      pc.Mouse().SetPosition(e.Dx, e.Dy);
     } else if (pc.Keyboard().Push(e.Stroke)) {
       taken.push_back(e.Stroke);
     }

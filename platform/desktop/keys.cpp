@@ -213,6 +213,9 @@ KeyResult TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode key, uint16_t mod)
   if (scancode == SDL_SCANCODE_F12)
     return KeyResult{shift ? KeyAction::ToggleGif : KeyAction::Screenshot, {}};
   if (scancode == SDL_SCANCODE_F10 && ctrl) return KeyResult{KeyAction::ReleaseMouse, {}};
+  if (scancode == SDL_SCANCODE_F1) return KeyResult{KeyAction::ShowHelp, {}};
+  if (scancode == SDL_SCANCODE_F9 || scancode == SDL_SCANCODE_PAUSE)
+    return KeyResult{KeyAction::TogglePause, {}};
 
   if (scan == 0 || ModifierKeyBit(scancode) != 0) return {};
   if (IsGreyKey(scancode)) return Stroke(0xE0, scan);
@@ -263,6 +266,8 @@ KeyResult TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode key, uint16_t mod)
     if (letter) return Stroke(static_cast<uint8_t>(key - 'a' + 1), scan);
     return {};
   }
+  if (shift && scan >= 0x02 && scan <= 0x0B)  // the top row's 1..9, 0
+    return Stroke(static_cast<uint8_t>(scan == 0x0B ? '0' : '0' + scan - 1), scan);
   return KeyResult{KeyAction::AwaitText, KeyStroke{0, scan}};
 }
 

@@ -23,59 +23,15 @@
 #include "platform/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
+#include "x_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool OnPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program with extra environment variables, in dir, with its
-// standard output and error in files. Returns its process id.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& dir, const fs::path& out, const fs::path& err) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(dir.c_str()) != 0) _exit(126);
-  int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(o, 1);
-  dup2(e, 2);
-  int nul = open("/dev/null", O_RDONLY);
-  dup2(nul, 0);
-  for (const std::string& v : env)
-    putenv(const_cast<char*>(v.c_str()));
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-// The exit code, or nullopt when the process has not ended within the time.
-std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using xsession::Spawn;
+using xsession::WaitExit;
+using xsession::WaitFor;
 
 struct IndexedPng {
   int Width = 0;
@@ -118,31 +74,9 @@ bool ReadIndexedPng(const fs::path& path, IndexedPng& out) {
 class DesktopGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool"))
-      GTEST_SKIP() << "the desktop game test needs Xvfb and xdotool (apt-get install xvfb xdotool)";
+    std::string problem = x_.Start();
+    if (!problem.empty()) GTEST_SKIP() << problem;
     dir_ = fixture::TempDir("desktop-game");
-    // Xvfb picks a free display and tells its number on a pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      close(fds[0]);
-      int nul = open("/dev/null", O_RDWR);
-      dup2(nul, 1);
-      dup2(nul, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
   }
 
   void TearDown() override {
@@ -150,57 +84,40 @@ class DesktopGame : public ::testing::Test {
       kill(game_, SIGKILL);
       waitpid(game_, nullptr, 0);
     }
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
   }
 
-  // Runs xdotool on the test's display; returns its standard output.
-  std::string Xdo(const std::string& args) {
-    std::string cmd = "DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null";
-    std::string out;
-    if (std::FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, p))
-        out += buf;
-      pclose(p);
-    }
-    return out;
-  }
+  std::string Xdo(const std::string& args) { return x_.Xdo(args); }
 
   void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
 
-  pid_t StartGame(const std::vector<std::string>& env) {
-    std::vector<std::string> all = {"DISPLAY=" + display_};
+  pid_t StartGame(const std::vector<std::string>& env, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
     all.insert(all.end(), env.begin(), env.end());
-    game_ = Spawn({KESTROM_GAME_PATH}, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
+    std::vector<std::string> line = {KESTROM_GAME_PATH};
+    line.insert(line.end(), args.begin(), args.end());
+    game_ = Spawn(line, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
     return game_;
   }
 
-  // Starts the game recording into rec.txt at a scale, and captures the mouse
-  // with a click into the middle of the window (which the game never sees).
+  // Starts the game recording into rec.txt at a scale, with the host pointer
+  // in the middle of the window when it gets the focus: the mouse is captured
+  // with the game's cursor at (160, 100).
   void StartRecordingAndCapture(int scale) {
     StartGame({"KESTROM_SCALE=" + std::to_string(scale), "KESTROM_RECORD=rec.txt"});
     std::string window = GameWindow();
     ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
-    Xdo("windowfocus --sync " + window);
     Xdo("mousemove --window " + window + " " + std::to_string(160 * scale) + " " +
-        std::to_string(120 * scale) + " click 1");
+        std::to_string(120 * scale));
+    Pause();
+    Xdo("windowfocus --sync " + window);
     Pause();
   }
 
   // The game's window, once it is shown.
-  std::string GameWindow() {
-    std::string id = Xdo("search --sync --name '^Kestrom$'");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-      id.pop_back();
-    return id.substr(0, id.find('\n'));
-  }
+  std::string GameWindow() { return x_.Window("^Kestrom"); }
 
+  xsession::XServer x_;
   fs::path dir_;
-  std::string display_;
-  pid_t xvfb_ = -1;
   pid_t game_ = -1;
 };
 
@@ -219,9 +136,8 @@ int DifferingOutsideTheClockLines(const std::vector<uint8_t>& a, const std::vect
   return differing;
 }
 
-const std::vector<std::string> kClosingText = {
-    "Kestrom - a space battle, brought back by the Kestrom Team", "bugs:", "",
-    "selten Gleitkommafehler"};
+const std::vector<std::string> kClosingText = {"Kestrom - a space battle by the Kestrom Team",
+                                               "bugs:", "", "selten Gleitkommafehler"};
 
 TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   fixture::WriteData(dir_);
@@ -231,10 +147,13 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   EXPECT_NE(Xdo("getwindowgeometry " + window).find("640x480"), std::string::npos)
       << "scale 2 in the 4:3 shape";
 
-  Xdo("windowfocus --sync " + window);
-  Xdo("mousemove --window " + window + " 320 240 click 1");  // captures the mouse only
+  // Over the window, the host pointer places the game's cursor; the focus
+  // captures the mouse, no click needed.
+  Xdo("mousemove --window " + window + " 320 240");
   Pause();
-  Xdo("mousemove_relative -- 40 30");  // 20 columns right; the cursor is on the bottom row
+  Xdo("windowfocus --sync " + window);
+  Pause();
+  Xdo("mousemove_relative -- 40 30");  // 20 columns right, 12 and a half rows down
   Pause();
   Xdo("mousedown 1");  // a drag box, up and to the left
   Pause();
@@ -303,8 +222,8 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   for (const std::string& l : lines)
     (l.starts_with("mouse") ? mouse : rest).push_back(l);
   ASSERT_FALSE(mouse.empty());
-  EXPECT_EQ(mouse.front(), "mouse 180 199");  // from (160, 199), where the game put it
-  EXPECT_EQ(mouse.back(), "mouse 150 183");
+  EXPECT_EQ(mouse.front(), "mouse 160 100");  // the middle of the picture
+  EXPECT_EQ(mouse.back(), "mouse 150 96");
   EXPECT_EQ(rest,
             (std::vector<std::string>{"press left", "release left", "press right", "release right",
                                       "key s", "press alt", "key pgup", "release alt", "key esc"}));
@@ -373,7 +292,7 @@ TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {
   ASSERT_EQ(last.Action, ScriptAction::Mouse);
   EXPECT_GE(last.X, 160 + mustHave) << moves.size() << " moves, the last at frame " << last.Frame;
   EXPECT_LE(last.X, 160 + static_cast<int>(moves.size()));
-  EXPECT_EQ(last.Y, 199);
+  EXPECT_EQ(last.Y, 100);
   // The game shows at most two frames per tick: when it was killed it had
   // reached no further than this, and the recording holds input to within
   // about a second of it.
@@ -430,7 +349,9 @@ TEST_F(DesktopGame, ShiftF12RecordsTheScreenAsAnAnimatedGif) {
   EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
   EXPECT_EQ(fixture::ReadText(dir_ / "kestrom-0001.gif"), "someone else's");
   const std::string err = fixture::ReadText(dir_ / "err.txt");
-  EXPECT_NE(err.find("kestrom: recording kestrom-0002.gif"), std::string::npos) << err;
+  EXPECT_NE(err.find("kestrom: recording " + (dir_ / "kestrom-0002.gif").string()),
+            std::string::npos)
+      << err;
 
   // The host key never reached the game: Shift did, as the player held it.
   const std::string text = fixture::ReadText(dir_ / "rec.txt");
@@ -465,13 +386,55 @@ TEST_F(DesktopGame, ShiftF12RecordsTheScreenAsAnAnimatedGif) {
     return DifferingOutsideTheClockLines({a.begin(), a.end()}, {b.begin(), b.end()}) == 0 &&
            shown.Pictures[picture].Palette == all.Pictures[frame].Palette;
   };
-  size_t first = 0;
-  while (first < all.Pictures.size() && !same(0, first))
-    ++first;
-  ASSERT_LT(first, all.Pictures.size()) << "the first picture is no frame of the replay";
-  ASSERT_LE(first + shown.Pictures.size(), all.Pictures.size());
-  for (size_t i = 0; i < shown.Pictures.size(); ++i)
-    EXPECT_TRUE(same(i, first + i)) << "picture " << i << ", frame " << first + i + 1;
+  // Where the pictures begin among the frames: the one start at which every
+  // picture is its frame (the first screens may repeat, the run of them not).
+  ASSERT_LE(shown.Pictures.size(), all.Pictures.size());
+  std::vector<size_t> starts;
+  for (size_t first = 0; first + shown.Pictures.size() <= all.Pictures.size(); ++first) {
+    size_t i = 0;
+    while (i < shown.Pictures.size() && same(i, first + i))
+      ++i;
+    if (i == shown.Pictures.size()) starts.push_back(first);
+  }
+  EXPECT_EQ(starts.size(), 1u) << "the pictures are no run of consecutive frames of the replay";
+}
+
+TEST_F(DesktopGame, AReplayPlaysTheRecordingsInputAndThenThePlayers) {
+  fixture::WriteData(dir_);
+  const std::vector<std::string> recorded = {"5 key s", "40 mouse 100 100", "60 key f",
+                                             "90 press left", "92 release left"};
+  std::string script = "seed 4242\n";
+  for (const std::string& line : recorded)
+    script += line + "\n";
+  fixture::WriteText(dir_ / "battle.txt", script);
+  StartGame({}, {"--scale", "1", "--replay", "battle.txt", "--record", "again.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  Xdo("windowfocus --sync " + window);
+  Xdo("key d");  // while the recording plays, the game's keys are the recording's
+  // Esc until the game takes it: the first one after the recording's end.
+  std::optional<int> code;
+  for (int tries = 0; tries < 60 && !code; ++tries) {
+    Xdo("key Escape");
+    code = WaitExit(game_, std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(code) << "the game did not end on Esc";
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+
+  // Recorded again, the session is the recording's seed and input, then the
+  // player's Esc.
+  Script again;
+  std::string error;
+  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "again.txt"), again, error)) << error;
+  EXPECT_EQ(again.Seed, 4242u);
+  std::vector<std::string> lines;
+  for (const ScriptEvent& e : again.Events)
+    lines.push_back(FormatScriptEvent(e));
+  ASSERT_EQ(lines.size(), recorded.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), recorded);
+  EXPECT_TRUE(lines.back().ends_with(" key esc")) << lines.back();
+  EXPECT_GT(again.Events.back().Frame, 92u);
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

@@ -35,7 +35,7 @@ const KeyCase kKeyCases[] = {
     {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, kNone, KeyAction::Stroke, 0xE0, 0x50},
     {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, kNone, KeyAction::Stroke, 0xE0, 0x4B},
     {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, kNone, KeyAction::Stroke, 0xE0, 0x4D},
-    {"F1", SDL_SCANCODE_F1, SDLK_F1, kNone, KeyAction::Stroke, 0x00, 0x3B},
+    {"F2", SDL_SCANCODE_F2, SDLK_F2, kNone, KeyAction::Stroke, 0x00, 0x3C},
     {"F10", SDL_SCANCODE_F10, SDLK_F10, kNone, KeyAction::Stroke, 0x00, 0x44},
     // The keypad: digits with Num Lock, 00h without.
     {"keypad 9", SDL_SCANCODE_KP_9, SDLK_KP_9, kNone, KeyAction::Stroke, 0x00, 0x49},
@@ -47,7 +47,16 @@ const KeyCase kKeyCases[] = {
     {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, kNone, KeyAction::Stroke, 0x0D, 0xE0},
     // Characters come from the text input; the key press gives their scan code.
     {"s", SDL_SCANCODE_S, SDLK_s, kNone, KeyAction::AwaitText, 0, 0x1F},
-    {"Shift+1", SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, KeyAction::AwaitText, 0, 0x02},
+    // Shift with a top-row digit is the digit, whatever the layout puts above it.
+    {"Shift+1", SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, KeyAction::Stroke, '1', 0x02},
+    {"Shift+2", SDL_SCANCODE_2, SDLK_2, KMOD_RSHIFT, KeyAction::Stroke, '2', 0x03},
+    {"Shift+9", SDL_SCANCODE_9, SDLK_9, KMOD_LSHIFT, KeyAction::Stroke, '9', 0x0A},
+    {"Shift+0", SDL_SCANCODE_0, SDLK_0, KMOD_LSHIFT, KeyAction::Stroke, '0', 0x0B},
+    {"Shift+2 on AZERTY (e acute)", SDL_SCANCODE_2, SDL_Keycode{0xE9}, KMOD_LSHIFT,
+     KeyAction::Stroke, '2', 0x03},
+    {"Shift+minus", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LSHIFT, KeyAction::AwaitText, 0, 0x0C},
+    {"Shift+s", SDL_SCANCODE_S, SDLK_s, KMOD_LSHIFT, KeyAction::AwaitText, 0, 0x1F},
+    {"2", SDL_SCANCODE_2, SDLK_2, kNone, KeyAction::AwaitText, 0, 0x03},
     {"space", SDL_SCANCODE_SPACE, SDLK_SPACE, kNone, KeyAction::AwaitText, 0, 0x39},
     // Ctrl+letter is the control code, by the letter the layout puts on the key.
     {"Ctrl+A", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, KeyAction::Stroke, 0x01, 0x1E},
@@ -72,6 +81,10 @@ const KeyCase kKeyCases[] = {
     {"Alt+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, KeyAction::Screenshot, 0, 0},
     {"Shift+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT, KeyAction::ToggleGif, 0, 0},
     {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_RCTRL, KeyAction::ReleaseMouse, 0, 0},
+    {"F1", SDL_SCANCODE_F1, SDLK_F1, kNone, KeyAction::ShowHelp, 0, 0},
+    {"F9", SDL_SCANCODE_F9, SDLK_F9, kNone, KeyAction::TogglePause, 0, 0},
+    {"Shift+F9", SDL_SCANCODE_F9, SDLK_F9, KMOD_LSHIFT, KeyAction::TogglePause, 0, 0},
+    {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kNone, KeyAction::TogglePause, 0, 0},
     // Keys that give the game nothing by themselves.
     {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, KeyAction::Nothing, 0, 0},
     {"left Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, KeyAction::Nothing, 0, 0},
@@ -104,7 +117,7 @@ TEST(DesktopKeys, EveryKeyAScriptNamesComesFromTheSameHostKey) {
       {"ins", SDL_SCANCODE_INSERT},  {"del", SDL_SCANCODE_DELETE},
       {"up", SDL_SCANCODE_UP},       {"down", SDL_SCANCODE_DOWN},
       {"left", SDL_SCANCODE_LEFT},   {"right", SDL_SCANCODE_RIGHT},
-      {"f1", SDL_SCANCODE_F1},       {"f10", SDL_SCANCODE_F10},
+      {"f2", SDL_SCANCODE_F2},       {"f10", SDL_SCANCODE_F10},
   };
   for (const auto& [name, scancode] : named) {
     std::optional<KeyStroke> expected = KeyByName(name);

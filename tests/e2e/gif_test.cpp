@@ -44,21 +44,16 @@ TEST(GifRun, EveryPictureIsTheScreenThatDumpWritesForItsFrame) {
                                    "--frames", "60",
                                    "--gif",    "1-48:" + (dir / "all.gif").string(),
                                    "--gif",    "5-47/7:" + (dir / "some.gif").string(),
-                                   "--gif",    "55-80:" + (dir / "late.gif").string(),
-                                   "--gif",    "61-70:" + (dir / "never.gif").string()};
+                                   "--gif",    "55-80:" + (dir / "late.gif").string()};
   for (int f = 1; f <= 60; ++f) {
     args.push_back("--dump");
     args.push_back(std::to_string(f) + ":" + (dir / ("f" + std::to_string(f) + ".png")).string());
   }
   const fixture::RunResult run = fixture::RunHeadless(args);
   ASSERT_EQ(run.Code, 0) << run.Err;
-  // The clips that the run's end cut short, or never reached, are told.
+  // A clip that the run's end cut short is told.
   EXPECT_NE(run.Err.find("late.gif ends at frame 60, where the run ended"), std::string::npos)
       << run.Err;
-  EXPECT_NE(run.Err.find("never.gif not written: the run ended after frame 60, before frame 61"),
-            std::string::npos)
-      << run.Err;
-  EXPECT_FALSE(fs::exists(dir / "never.gif"));
 
   struct Clip {
     const char* file;
@@ -105,10 +100,37 @@ TEST(GifRun, RefusesRangesThatAreNoStretchOfFrames) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+TEST(GifRun, AClipThatTheRunNeverReachesIsAnError) {
+  const fs::path dir = fixture::GameDataCopy("gif-unreached");
+  const std::string file = (dir / "never.gif").string();
+  // After the last frame of --frames: refused before the run.
+  fixture::RunResult refused =
+      fixture::RunHeadless({"--data", dir.string(), "--frames", "60", "--gif", "61-70:" + file});
+  EXPECT_EQ(refused.Code, 64);
+  EXPECT_NE(refused.Err.find("the run ends after frame 60, before frame 61"), std::string::npos)
+      << refused.Err;
+  EXPECT_FALSE(fs::exists(dir / "kestrom.log")) << "the game never ran";
+  // The script's Esc ends the run first: told, and the run's 0 becomes 64.
+  fixture::WriteText(dir / "esc.txt", "seed 3\n4 key esc\n");
+  fixture::RunResult unreached = fixture::RunHeadless(
+      {"--data", dir.string(), "--script", (dir / "esc.txt").string(), "--gif", "5-9:" + file});
+  EXPECT_EQ(unreached.Code, 64);
+  EXPECT_NE(
+      unreached.Err.find("never.gif not written: the run ended after frame 4, before frame 5"),
+      std::string::npos)
+      << unreached.Err;
+  EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(GifRun, TheReadmesBattleIsWhatItsScriptDraws) {
   // docs/battle.gif stays the picture of today's game: redraw it with the
   // command in docs/battle.txt after changing the art or the battle.
   const fs::path docs = fs::path(KESTROM_TEST_DIR) / ".." / "docs";
+  // The command that the README and the script show is the one run here.
+  const std::string options =
+      "--script docs/battle.txt --frames 720 --gif 80-720/2:docs/battle.gif";
+  EXPECT_NE(fixture::ReadText(docs / ".." / "README.md").find(options), std::string::npos);
+  EXPECT_NE(fixture::ReadText(docs / "battle.txt").find(options), std::string::npos);
   const fs::path dir = fixture::GameDataCopy("gif-readme");
   const fixture::RunResult run = fixture::RunHeadless(
       {"--data", dir.string(), "--script", (docs / "battle.txt").string(), "--frames", "720",

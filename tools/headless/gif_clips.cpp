@@ -42,6 +42,13 @@ void GifClips::Add(const GifClip& clip) {
   clips_.push_back(Open{clip, std::make_unique<GifWriter>()});
 }
 
+const GifClip* GifClips::StartingAfter(uint32_t lastFrame) const {
+  for (const Open& c : clips_) {
+    if (c.Clip.First > lastFrame) return &c.Clip;
+  }
+  return nullptr;
+}
+
 bool GifClips::Present(const PC& pc, uint32_t frame, std::ostream& err) {
   bool ok = true;
   for (Open& c : clips_) {
@@ -66,13 +73,14 @@ bool GifClips::Present(const PC& pc, uint32_t frame, std::ostream& err) {
   return ok;
 }
 
-bool GifClips::Finish(uint32_t lastFrame, std::ostream& err) {
-  bool ok = true;
+GifClips::Finished GifClips::Finish(uint32_t lastFrame, std::ostream& err) {
+  Finished f;
   for (Open& c : clips_) {
     GifWriter& gif = *c.Writer;
     if (lastFrame < c.Clip.First) {
       err << "kestrom-headless: " << c.Clip.Path << " not written: the run ended after frame "
           << lastFrame << ", before frame " << c.Clip.First << "\n";
+      f.Unreached = true;
       continue;
     }
     if (!gif.IsOpen()) continue;
@@ -80,8 +88,8 @@ bool GifClips::Finish(uint32_t lastFrame, std::ostream& err) {
         << ", where the run ended\n";
     if (!gif.Close()) {
       err << "kestrom-headless: cannot write " << c.Clip.Path << "\n";
-      ok = false;
+      f.WriteFailed = true;
     }
   }
-  return ok;
+  return f;
 }

@@ -28,13 +28,18 @@ class GifClips {
  public:
   void Add(const GifClip& clip);
   bool Empty() const { return clips_.empty(); }
+  // The first clip that would begin after the run's last frame, if any.
+  const GifClip* StartingAfter(uint32_t lastFrame) const;
   // After the screen copy of a frame: the screen goes into every clip that
   // keeps this frame. False when a file could not be written (said on err).
   bool Present(const PC& pc, uint32_t frame, std::ostream& err);
   // The run has ended after its last frame: every clip still open is closed
-  // with the frames it got, and one that got none is said on err. False
-  // when a file could not be written.
-  bool Finish(uint32_t lastFrame, std::ostream& err);
+  // with the frames it got, and one that the run never reached is said on err.
+  struct Finished {
+    bool WriteFailed = false;
+    bool Unreached = false;
+  };
+  Finished Finish(uint32_t lastFrame, std::ostream& err);
 
  private:
   struct Open {
