@@ -216,6 +216,9 @@ KeyResult TranslateKeyDown(SDL_Scancode scancode, SDL_Keycode key, uint16_t mod)
   if (scancode == SDL_SCANCODE_F1) return KeyResult{KeyAction::ShowHelp, {}};
   if (scancode == SDL_SCANCODE_F9 || scancode == SDL_SCANCODE_PAUSE)
     return KeyResult{KeyAction::TogglePause, {}};
+  if (scancode == SDL_SCANCODE_F6) return KeyResult{KeyAction::StepFrame, {}};
+  if (scancode == SDL_SCANCODE_F7) return KeyResult{KeyAction::Slower, {}};
+  if (scancode == SDL_SCANCODE_F8) return KeyResult{KeyAction::Faster, {}};
 
   if (scan == 0 || ModifierKeyBit(scancode) != 0) return {};
   if (IsGreyKey(scancode)) return Stroke(0xE0, scan);
@@ -278,4 +281,23 @@ std::vector<KeyStroke> TextStrokes(std::string_view utf8, uint8_t scan) {
     if (code >= 0x20 && code <= 0x7E) strokes.push_back(KeyStroke{code, scan});
   }
   return strokes;
+}
+
+std::optional<Seek> SeekOfKey(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_RIGHT:
+      return Seek::Forward;
+    case SDL_SCANCODE_LEFT:
+      return Seek::Back;
+    case SDL_SCANCODE_PAGEDOWN:
+      return Seek::ForwardMinute;
+    case SDL_SCANCODE_PAGEUP:
+      return Seek::BackMinute;
+    case SDL_SCANCODE_HOME:
+      return Seek::Start;
+    case SDL_SCANCODE_END:
+      return Seek::End;
+    default:
+      return std::nullopt;
+  }
 }

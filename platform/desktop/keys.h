@@ -15,10 +15,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/replay.h"
 
 enum class KeyAction : uint8_t {
   Nothing,           // no key for the game: a modifier, a key the PC has not got
@@ -30,6 +32,9 @@ enum class KeyAction : uint8_t {
   ReleaseMouse,      // Ctrl+F10
   ShowHelp,          // F1
   TogglePause,       // F9, Pause
+  StepFrame,         // F6: one frame while paused
+  Slower,            // F7: the PC at half its speed
+  Faster,            // F8: at twice its speed
 };
 
 struct KeyResult {
@@ -56,3 +61,7 @@ uint8_t ModifierKeyBit(SDL_Scancode scancode);
 // The flag byte bits of a set of held modifier keys (ModifierKeyBit values):
 // right Shift bit 0, left Shift bit 1, either Ctrl bit 2, either Alt bit 3.
 uint8_t FlagsOfModifierKeys(uint8_t held);
+
+// The seek of a key while a replay runs (arrows, Page Up and Down, Home,
+// End); none for other keys, which are the game's.
+std::optional<Seek> SeekOfKey(SDL_Scancode scancode);

@@ -60,6 +60,11 @@ void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceStat
   }
 }
 
+void Recorder::Events(std::span<const ScriptEvent> events) {
+  for (const ScriptEvent& e : events)
+    Line(*out_, e);
+}
+
 void Recorder::Screenshot(const std::string& file, uint32_t frame) {
   *out_ << "# screenshot " << file << " shows frame " << frame << '\n';
   out_->flush();

@@ -13,10 +13,12 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/script.h"
 
 // What the game can see of the input devices: the mouse in screen pixels, its
 // buttons, and the Shift, Ctrl and Alt bits of the flag byte.
@@ -38,6 +40,8 @@ class Recorder {
   // as the events of one frame.
   void Frame(uint32_t frame, const DeviceState& before, const DeviceState& after,
              const std::vector<KeyStroke>& keys);
+  // Events as they stand, a replay's input among them.
+  void Events(std::span<const ScriptEvent> events);
   void Screenshot(const std::string& file, uint32_t frame);
   void Finish(uint32_t frames);
 

@@ -1,5 +1,7 @@
 // The real game in a real window: kestrom under Xvfb, played with xdotool as
 // a player would, then its recording replayed by kestrom-headless.
+#include "desktop_game.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -23,121 +25,18 @@
 #include "platform/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
-#include "x_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using xsession::Spawn;
+using desktop::DesktopGame;
+using desktop::DifferingOutsideTheClockLines;
+using desktop::IndexedPng;
+using desktop::kClosingText;
+using desktop::ReadIndexedPng;
 using xsession::WaitExit;
 using xsession::WaitFor;
-
-struct IndexedPng {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint8_t> Pixels;
-  std::vector<png_color> Palette;
-};
-
-// Reads an 8-bit palette PNG as it is stored: indices and palette.
-bool ReadIndexedPng(const fs::path& path, IndexedPng& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-        png_get_bit_depth(png, info) == 8) {
-      out.Width = static_cast<int>(png_get_image_width(png, info));
-      out.Height = static_cast<int>(png_get_image_height(png, info));
-      png_colorp palette = nullptr;
-      int count = 0;
-      png_get_PLTE(png, info, &palette, &count);
-      out.Palette.assign(palette, palette + count);
-      out.Pixels.resize(static_cast<size_t>(out.Width * out.Height));
-      std::vector<png_bytep> rows;
-      for (int y = 0; y < out.Height; ++y)
-        rows.push_back(&out.Pixels[static_cast<size_t>(y * out.Width)]);
-      png_read_image(png, rows.data());
-      ok = true;
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return ok;
-}
-
-class DesktopGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string problem = x_.Start();
-    if (!problem.empty()) GTEST_SKIP() << problem;
-    dir_ = fixture::TempDir("desktop-game");
-  }
-
-  void TearDown() override {
-    if (game_ > 0 && !WaitExit(game_, std::chrono::milliseconds(0))) {
-      kill(game_, SIGKILL);
-      waitpid(game_, nullptr, 0);
-    }
-  }
-
-  std::string Xdo(const std::string& args) { return x_.Xdo(args); }
-
-  void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
-
-  pid_t StartGame(const std::vector<std::string>& env, const std::vector<std::string>& args = {}) {
-    std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
-    all.insert(all.end(), env.begin(), env.end());
-    std::vector<std::string> line = {KESTROM_GAME_PATH};
-    line.insert(line.end(), args.begin(), args.end());
-    game_ = Spawn(line, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
-    return game_;
-  }
-
-  // Starts the game recording into rec.txt at a scale, with the host pointer
-  // in the middle of the window when it gets the focus: the mouse is captured
-  // with the game's cursor at (160, 100).
-  void StartRecordingAndCapture(int scale) {
-    StartGame({"KESTROM_SCALE=" + std::to_string(scale), "KESTROM_RECORD=rec.txt"});
-    std::string window = GameWindow();
-    ASSERT_FALSE(window.empty()) << "no window titled Kestrom appeared";
-    Xdo("mousemove --window " + window + " " + std::to_string(160 * scale) + " " +
-        std::to_string(120 * scale));
-    Pause();
-    Xdo("windowfocus --sync " + window);
-    Pause();
-  }
-
-  // The game's window, once it is shown.
-  std::string GameWindow() { return x_.Window("^Kestrom"); }
-
-  xsession::XServer x_;
-  fs::path dir_;
-  pid_t game_ = -1;
-};
-
-// The pixels in which two screens differ, leaving out the first two overlay
-// lines (rows 0..15 of the play area): the spare time and the frame rate,
-// which only a real clock gives.
-int DifferingOutsideTheClockLines(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  int differing = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      if (y < 16 && x < 280) continue;
-      size_t i = static_cast<size_t>(y * 320 + x);
-      if (a.at(i) != b.at(i)) ++differing;
-    }
-  }
-  return differing;
-}
-
-const std::vector<std::string> kClosingText = {"Kestrom - a space battle by the Kestrom Team",
-                                               "bugs:", "", "selten Gleitkommafehler"};
 
 TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   fixture::WriteData(dir_);
@@ -380,61 +279,10 @@ TEST_F(DesktopGame, ShiftF12RecordsTheScreenAsAnAnimatedGif) {
                             "--gif", "1-" + last + ":" + (replay / "all.gif").string()});
   ASSERT_EQ(r.Code, 0) << r.Err;
   const gif::Animation all = gif::Read(replay / "all.gif");
-  auto same = [&](size_t picture, size_t frame) {
-    const Page& a = shown.Pictures[picture].Pixels;
-    const Page& b = all.Pictures[frame].Pixels;
-    return DifferingOutsideTheClockLines({a.begin(), a.end()}, {b.begin(), b.end()}) == 0 &&
-           shown.Pictures[picture].Palette == all.Pictures[frame].Palette;
-  };
-  // Where the pictures begin among the frames: the one start at which every
-  // picture is its frame (the first screens may repeat, the run of them not).
-  ASSERT_LE(shown.Pictures.size(), all.Pictures.size());
-  std::vector<size_t> starts;
-  for (size_t first = 0; first + shown.Pictures.size() <= all.Pictures.size(); ++first) {
-    size_t i = 0;
-    while (i < shown.Pictures.size() && same(i, first + i))
-      ++i;
-    if (i == shown.Pictures.size()) starts.push_back(first);
-  }
+  // The one place among the frames where the pictures begin (the first
+  // screens may repeat, the run of them not).
+  const std::vector<size_t> starts = desktop::WhereTheRunsBegin(shown, all);
   EXPECT_EQ(starts.size(), 1u) << "the pictures are no run of consecutive frames of the replay";
-}
-
-TEST_F(DesktopGame, AReplayPlaysTheRecordingsInputAndThenThePlayers) {
-  fixture::WriteData(dir_);
-  const std::vector<std::string> recorded = {"5 key s", "40 mouse 100 100", "60 key f",
-                                             "90 press left", "92 release left"};
-  std::string script = "seed 4242\n";
-  for (const std::string& line : recorded)
-    script += line + "\n";
-  fixture::WriteText(dir_ / "battle.txt", script);
-  StartGame({}, {"--scale", "1", "--replay", "battle.txt", "--record", "again.txt"});
-  std::string window = GameWindow();
-  ASSERT_FALSE(window.empty());
-  Xdo("windowfocus --sync " + window);
-  Xdo("key d");  // while the recording plays, the game's keys are the recording's
-  // Esc until the game takes it: the first one after the recording's end.
-  std::optional<int> code;
-  for (int tries = 0; tries < 60 && !code; ++tries) {
-    Xdo("key Escape");
-    code = WaitExit(game_, std::chrono::milliseconds(500));
-  }
-  ASSERT_TRUE(code) << "the game did not end on Esc";
-  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
-  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
-
-  // Recorded again, the session is the recording's seed and input, then the
-  // player's Esc.
-  Script again;
-  std::string error;
-  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "again.txt"), again, error)) << error;
-  EXPECT_EQ(again.Seed, 4242u);
-  std::vector<std::string> lines;
-  for (const ScriptEvent& e : again.Events)
-    lines.push_back(FormatScriptEvent(e));
-  ASSERT_EQ(lines.size(), recorded.size() + 1);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), recorded);
-  EXPECT_TRUE(lines.back().ends_with(" key esc")) << lines.back();
-  EXPECT_GT(again.Events.back().Frame, 92u);
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

@@ -85,6 +85,9 @@ const KeyCase kKeyCases[] = {
     {"F9", SDL_SCANCODE_F9, SDLK_F9, kNone, KeyAction::TogglePause, 0, 0},
     {"Shift+F9", SDL_SCANCODE_F9, SDLK_F9, KMOD_LSHIFT, KeyAction::TogglePause, 0, 0},
     {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, kNone, KeyAction::TogglePause, 0, 0},
+    {"F6", SDL_SCANCODE_F6, SDLK_F6, kNone, KeyAction::StepFrame, 0, 0},
+    {"F7", SDL_SCANCODE_F7, SDLK_F7, kNone, KeyAction::Slower, 0, 0},
+    {"Ctrl+F8", SDL_SCANCODE_F8, SDLK_F8, KMOD_LCTRL, KeyAction::Faster, 0, 0},
     // Keys that give the game nothing by themselves.
     {"left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, KeyAction::Nothing, 0, 0},
     {"left Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT, KeyAction::Nothing, 0, 0},

@@ -213,3 +213,26 @@ TEST(Script, APlayerAppliesEachFramesEventsOnceAndTellsTheKeysTaken) {
   PC other(backend);
   EXPECT_EQ(ScriptPlayer(s).Play(other, 1).size(), 15u);
 }
+
+TEST(Script, TheDesktopGamesClosingNoteTellsTheFramesThatRan) {
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> frames;
+  } cases[] = {
+      {"seed 1\n5 key s\n# frames 300\n", 300},
+      {"5 key s  # frames 12\n", 12},  // a note is a note wherever it stands
+      {"# frames 0\n", 0},
+      {"5 key s\n# frames\n", std::nullopt},
+      {"5 key s\n# frames 12 more\n", std::nullopt},
+      {"5 key s\n# frames twelve\n", std::nullopt},
+      {"5 key s\n# the frames 12\n", std::nullopt},
+      {"5 key s\n# frames 99999999999\n", std::nullopt},
+      {"5 key s\n# frames 12", std::nullopt},  // cut off: it may have been 120
+  };
+  for (const Case& c : cases) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript(c.text, s, error)) << c.text << ": " << error;
+    EXPECT_EQ(s.FramesRun, c.frames) << c.text;
+  }
+}
