@@ -80,6 +80,7 @@ class ReplayWatch {
   void Ask(Seek s) { AskFrame(replay_.Target(s, From())); }
   void AskFrame(uint32_t frame);
   bool Asked() const { return asked_.has_value(); }
+  std::optional<uint32_t> AskedFrame() const { return asked_; }
   // The player's Esc, typed at the next frame's start.
   void AskEsc() { escAsked_ = true; }
 

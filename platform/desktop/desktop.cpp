@@ -610,7 +610,8 @@ void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
       HandleEvent(pc, e);
     UpdateTitle(true, true);
   }
-  if (watch_.Asked() && pause_.AtReplayEnd) {  // away from the end, or to it again
+  if (watch_.Asked() && pause_.AtReplayEnd &&
+      watch_.AskedFrame() != watch_.Recording().LastFrame()) {  // away from the end
     pause_.AtReplayEnd = false;
     Compose();
   }
