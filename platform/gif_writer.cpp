@@ -150,6 +150,12 @@ bool GifWriter::Put(const Page& screen, const ColourTable& colours) {
   if (EGifPutExtension(file_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK) return false;
 
   ColorMapObject* local = colours == global_ ? nullptr : ColourMap(colours);
+  // giflib keeps a copy of the last local table and, given none, forgets it
+  // without freeing it: it goes here.
+  if (!local && file_->Image.ColorMap) {
+    GifFreeMapObject(file_->Image.ColorMap);
+    file_->Image.ColorMap = nullptr;
+  }
   bool ok =
       EGifPutImageDesc(file_, box.Left, box.Top, box.Width, box.Height, false, local) == GIF_OK;
   GifFreeMapObject(local);
