@@ -247,7 +247,7 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 }
 
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
-  KeyResult r = TranslateKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
+  KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
   switch (r.Action) {
     case KeyAction::Nothing:
@@ -277,7 +277,7 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      uint8_t bit = ModifierKeyBit(e.key.keysym.scancode);
+      uint8_t bit = ModifierKeyBit(HostKeyOf(e.key.keysym.scancode));
       if (bit != 0) {
         heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
                                                : static_cast<uint8_t>(heldModifiers_ & ~bit);
