@@ -16,11 +16,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/desktop/host_input.h"
-#include "platform/desktop/layout.h"
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
+#include "platform/host_input.h"
+#include "platform/layout.h"
 #include "platform/pc.h"
 
 class DesktopBackend : public Backend {

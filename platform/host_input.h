@@ -34,6 +34,9 @@ class MouseMotion {
 class InputQueue {
  public:
   void Motion(int driverDx, int driverDy);
+  // The host's pointer over the picture: the cursor goes to that place, in
+  // the driver's units, held inside the driver's limits.
+  void Place(int driverX, int driverY);
   // The host's buttons (driver bits) or Shift/Ctrl/Alt flag bits as they are now.
   void Buttons(uint16_t held);
   void Flags(uint8_t held);
@@ -50,7 +53,7 @@ class InputQueue {
   bool Empty() const { return events_.empty(); }
 
  private:
-  enum class Kind : uint8_t { Motion, Buttons, Flags, Key };
+  enum class Kind : uint8_t { Motion, Place, Buttons, Flags, Key };
   struct Event {
     Kind What;
     int Dx = 0;

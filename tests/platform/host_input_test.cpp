@@ -1,4 +1,4 @@
-#include "platform/desktop/host_input.h"
+#include "platform/host_input.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,37 @@ TEST_F(InputQueueTest, AClickShorterThanAFrameIsSeenDownInOneFrameAndUpInTheNext
   EXPECT_EQ(pc.Mouse().Buttons, 3);
   q.ApplyTo(pc);
   EXPECT_EQ(pc.Mouse().Buttons, 1);
+}
+
+TEST_F(InputQueueTest, ThePointerOverThePicturePlacesTheCursorWhereTheButtonsChange) {
+  // Of places in a row only the last counts; the button change that comes
+  // after a change in the same frame waits for the next one, as with motion.
+  q.Place(100, 50);
+  q.Place(200, 60);
+  q.Buttons(1);
+  q.Place(400, 70);
+  q.Buttons(0);
+  q.Place(700, 300);  // past the limits: held at 639, 199
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().Buttons, 1);
+  EXPECT_EQ(pc.Mouse().X, 400);
+  EXPECT_EQ(pc.Mouse().Y, 70);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().Buttons, 0);
+  EXPECT_EQ(pc.Mouse().X, 639);
+  EXPECT_EQ(pc.Mouse().Y, 199);
+
+  // Relative motion after a place moves on from it; a place after motion replaces it.
+  q.Place(10, 10);
+  q.Motion(4, 2);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 14);
+  EXPECT_EQ(pc.Mouse().Y, 12);
+  q.Motion(100, 100);
+  q.Place(20, 30);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 20);
+  EXPECT_EQ(pc.Mouse().Y, 30);
 }
 
 TEST_F(InputQueueTest, AnAltTapIsHeldForOneFrameAndKeysKeepTheirPlace) {

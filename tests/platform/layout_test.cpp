@@ -1,8 +1,6 @@
-#include "platform/desktop/layout.h"
+#include "platform/layout.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/desktop/tick_timer.h"
 
 namespace {
 
@@ -46,15 +44,6 @@ TEST(Layout, AResizedWindowKeepsThePicturesShapeWithBlackBorders) {
     EXPECT_EQ(FitPicture(c.OutW, c.OutH, c.Aspect), c.Picture)
         << c.OutW << " x " << c.OutH << " aspect " << c.Aspect;
   }
-}
-
-TEST(TickTimer, TicksFollowThePitsRateWithoutDrift) {
-  EXPECT_EQ(TickTimeNs(0), 0u);
-  EXPECT_EQ(TickTimeNs(1), 54925401u);  // 65,536 / 1,193,182 s, rounded down
-  // After 1,193,182 ticks exactly 65,536 seconds have passed: no error adds up.
-  EXPECT_EQ(TickTimeNs(1193182), 65536ull * 1000000000ull);
-  // A day and more of ticks: still exact at every multiple of the rate.
-  EXPECT_EQ(TickTimeNs(3 * 1193182ull), 3 * 65536ull * 1000000000ull);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/desktop/host_input.h"
+#include "platform/host_input.h"
 
 MouseMotion::Step MouseMotion::Move(int hostDx, int hostDy, int shownW, int shownH) {
   // The picture's 320 columns are 640 driver units across shownW host pixels,
@@ -21,6 +21,13 @@ void InputQueue::Motion(int driverDx, int driverDy) {
     return;
   }
   events_.push_back(Event{Kind::Motion, driverDx, driverDy, 0, {}});
+}
+
+void InputQueue::Place(int driverX, int driverY) {
+  if (!events_.empty() &&
+      (events_.back().What == Kind::Place || events_.back().What == Kind::Motion))
+    events_.pop_back();  // where the pointer was before counts no more
+  events_.push_back(Event{Kind::Place, driverX, driverY, 0, {}});
 }
 
 void InputQueue::Buttons(uint16_t held) {
@@ -58,6 +65,8 @@ std::vector<KeyStroke> InputQueue::ApplyTo(PC& pc) {
       pc.KeyFlags() = static_cast<uint8_t>((pc.KeyFlags() & ~HostFlagBits) | e.Held);
     } else if (e.What == Kind::Motion) {
       pc.Mouse().MoveBy(e.Dx, e.Dy);
+    } else if (e.What == Kind::Place) {
+      pc.Mouse().SetPosition(e.Dx, e.Dy);
     } else if (pc.Keyboard().Push(e.Stroke)) {
       taken.push_back(e.Stroke);
     }
