@@ -238,28 +238,41 @@ void StartProgram(Game& g) {
   Startup(g);
 }
 
-int RunProgram(Game& g) {
+bool StepProgram(Game& g, ProgramRun& run) {
+  if (run.Ended) return false;
   try {
-    StartProgram(g);
-    while (RunFrame(g)) {
+    if (!run.Started) {
+      run.Started = true;
+      StartProgram(g);
+      return true;
     }
+    if (RunFrame(g)) return true;
     StopProgram(g);
-    return 0;
+    run.ExitCode = 0;
   } catch (const RunError& e) {
     LeaveMachineUsable(g);
     g.dos.WriteLine(RunErrorText(e));
-    return e.Code;
+    run.ExitCode = e.Code;
   } catch (const CapacityStop& s) {
     LeaveMachineUsable(g);
     g.dos.WriteLine(s.Message);
-    return 1;
+    run.ExitCode = 1;
   } catch (const DomainStop&) {
     LeaveMachineUsable(g);
     g.dos.WriteLine("****** Fonction arcsin ******");
     g.dos.WriteLine("********* OVERFLOW **********");
-    return 0;
+    run.ExitCode = 0;
   } catch (const ProgramStop& s) {
     LeaveMachineUsable(g);
-    return s.Code;
+    run.ExitCode = s.Code;
   }
+  run.Ended = true;
+  return false;
+}
+
+int RunProgram(Game& g) {
+  ProgramRun run;
+  while (StepProgram(g, run)) {
+  }
+  return run.ExitCode;
 }

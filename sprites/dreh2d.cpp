@@ -3,6 +3,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -188,7 +189,13 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
 // rounding mode the game never leaves); the low bits of the sum's mantissa
 // then hold that number in two's complement.
 int16_t Low16NearestEven(double v) {
+#if defined(__cpp_lib_bit_cast)
   const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
+#else  // a standard library without std::bit_cast (Emscripten's)
+  const double sum = v + 0x1.8p52;
+  uint64_t bits;
+  std::memcpy(&bits, &sum, sizeof bits);
+#endif
   return static_cast<int16_t>(static_cast<uint16_t>(bits));
 }
 

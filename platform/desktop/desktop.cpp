@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 
 #include "platform/desktop/keys.h"
+#include "platform/host_clock.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -347,15 +347,5 @@ uint64_t DesktopBackend::Nanoseconds() {
 }
 
 TimeOfDay DesktopBackend::Clock() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  TimeOfDay t;
-  t.Hour = static_cast<uint8_t>(local.tm_hour);
-  t.Minute = static_cast<uint8_t>(local.tm_min);
-  t.Second = static_cast<uint8_t>(local.tm_sec);
-  t.Hundredths = static_cast<uint8_t>(ms % 1000 / 10);
-  return t;
+  return HostTimeOfDay();
 }
