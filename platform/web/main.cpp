@@ -27,6 +27,7 @@
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
+#include "tools/headless/state_json.h"
 
 namespace {
 
@@ -162,9 +163,24 @@ bool StartVirtual(const std::vector<std::string>& args) {
 
 extern "C" {
 
-// The display memory at the last screen copy of the run on the virtual clock.
+// The display memory at the last screen copy: of the run on the virtual
+// clock, or the live game's screen.
 EMSCRIPTEN_KEEPALIVE const uint8_t* kestrom_screen() {
-  return session ? session->lastScreen.data() : nullptr;
+  if (!session) return nullptr;
+  if (session->web) return session->pc ? session->pc->DisplayMemory().data() : nullptr;
+  return session->lastScreen.data();
+}
+
+// The game's state as the runner's --state writes it; empty once the game has ended.
+EMSCRIPTEN_KEEPALIVE const char* kestrom_state() {
+  static std::string text;
+  text.clear();
+  if (session && session->game) {
+    std::ostringstream out;
+    WriteStateJson(*session->game, session->pc->Frame(), out);
+    text = out.str();
+  }
+  return text.c_str();
 }
 
 // A new game after the last one has ended.
