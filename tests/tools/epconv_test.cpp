@@ -7,13 +7,6 @@
 
 namespace {
 
-Palette BuiltPalette() {
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(DecodePalette(ReadOrFail(BuiltData() / "game2.pal"), palette, error)) << error;
-  return palette;
-}
-
 // An .ep file taken to PNG bytes and back.
 Bytes RoundTrip(const Bytes& ep, const Palette& palette) {
   EpPicture picture;
