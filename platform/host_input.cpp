@@ -60,7 +60,7 @@ std::vector<KeyStroke> InputQueue::ApplyTo(PC& pc) {
       pc.Mouse().Buttons = e.Held;
     } else if (e.What == Kind::Flags) {
       auto change = static_cast<uint8_t>((pc.KeyFlags() ^ e.Held) & HostFlagBits);
-      if ((change & flagsChanged) != 0) break;
+      if ((change & flagsChanged) != 0 || (change != 0 && !taken.empty())) break;
       flagsChanged |= change;
       pc.KeyFlags() = static_cast<uint8_t>((pc.KeyFlags() & ~HostFlagBits) | e.Held);
     } else if (e.What == Kind::Motion) {

@@ -34,8 +34,8 @@ class MouseMotion {
 class InputQueue {
  public:
   void Motion(int driverDx, int driverDy);
-  // The host's pointer over the picture: the cursor goes to that place, in
-  // the driver's units, held inside the driver's limits.
+  // The host's pointer over the picture: the cursor goes to that spot, in the
+  // driver's units (held inside the driver's limits when it reaches the devices).
   void Place(int driverX, int driverY);
   // The host's buttons (driver bits) or Shift/Ctrl/Alt flag bits as they are now.
   void Buttons(uint16_t held);
@@ -45,7 +45,10 @@ class InputQueue {
   // Hands the waiting input to the devices, in the order it came, up to the
   // first change of a button or modifier that has already changed in this
   // frame: that change and everything after it wait for the next frame, so
-  // a click or a tap shorter than a frame still reaches the game. Returns the
+  // a click or a tap shorter than a frame still reaches the game; and up to
+  // a change of Shift, Ctrl or Alt after a key, so that the game, which takes
+  // one key a frame, reads that key with the modifiers it was typed with
+  // ("1", then Shift+"2"). Returns the
   // keys that the keyboard buffer took; a full buffer drops the rest, as the
   // BIOS does.
   std::vector<KeyStroke> ApplyTo(PC& pc);

@@ -202,6 +202,8 @@ KeyResult TranslateKeyDown(HostKey key, char32_t layoutChar, KeyModifiers mods) 
   if (key == HostKey::F11) return KeyResult{KeyAction::ToggleFullscreen, {}};
   if (key == HostKey::F12) return KeyResult{KeyAction::Screenshot, {}};
   if (key == HostKey::F10 && mods.Ctrl) return KeyResult{KeyAction::ReleaseMouse, {}};
+  if (key == HostKey::F1) return KeyResult{KeyAction::ShowHelp, {}};
+  if (key == HostKey::F9 || key == HostKey::Pause) return KeyResult{KeyAction::TogglePause, {}};
 
   if (scan == 0 || ModifierKeyBit(key) != 0) return {};
   if (IsGreyKey(key)) return Stroke(0xE0, scan);
@@ -253,6 +255,8 @@ KeyResult TranslateKeyDown(HostKey key, char32_t layoutChar, KeyModifiers mods) 
     if (letter) return Stroke(static_cast<uint8_t>(layoutChar - U'a' + 1), scan);
     return {};
   }
+  if (mods.Shift && scan >= 0x02 && scan <= 0x0B)  // the top row's 1..9, 0
+    return Stroke(static_cast<uint8_t>(scan == 0x0B ? '0' : '0' + scan - 1), scan);
   return KeyResult{KeyAction::AwaitText, KeyStroke{0, scan}};
 }
 

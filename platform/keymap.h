@@ -7,8 +7,11 @@
 //
 // Printable characters come from the host's own text (SDL's text input, a
 // browser's KeyboardEvent.key), so that every layout types what its keys
-// show; the key press itself only tells which scan code goes with them.
-// While Ctrl or Alt is held the pair is made from the key press alone:
+// show; the key press itself only tells which scan code goes with them,
+// except that Shift with a top-row digit gives the digit on every layout, as
+// the keypad does (Shift with "2" selects and adds group 2, where a US layout
+// would type "@"). While Ctrl or Alt is held the pair is made from the key
+// press alone:
 // Ctrl+letter is the control code, and Alt leaves every key's code as it is
 // without Alt (the map reads Page Up, Page Down, "I" and "Q" while Alt is held).
 #pragma once
@@ -149,6 +152,8 @@ enum class KeyAction : uint8_t {
   ToggleFullscreen,  // F11
   Screenshot,        // F12
   ReleaseMouse,      // Ctrl+F10
+  ShowHelp,          // F1
+  TogglePause,       // F9, Pause
 };
 
 struct KeyResult {

@@ -32,3 +32,18 @@ PictureRect FitPicture(int outW, int outH, bool aspect) {
   r.Y = (outH - r.H) / 2;
   return r;
 }
+
+std::optional<DriverSpot> SpotUnder(const PictureRect& shown, int x, int y) {
+  if (shown.W <= 0 || shown.H <= 0) return std::nullopt;
+  const long long dx = x - shown.X;
+  const long long dy = y - shown.Y;
+  if (dx < 0 || dy < 0 || dx >= shown.W || dy >= shown.H) return std::nullopt;
+  return DriverSpot{static_cast<int>(dx * 640 / shown.W), static_cast<int>(dy * 200 / shown.H)};
+}
+
+DriverSpot HostPixelOf(const PictureRect& shown, DriverSpot spot) {
+  // The middle of the screen pixel that the spot lies in.
+  const long long column = spot.X / 2;
+  return DriverSpot{shown.X + static_cast<int>((column * 2 + 1) * shown.W / 640),
+                    shown.Y + static_cast<int>((spot.Y * 2LL + 1) * shown.H / 400)};
+}

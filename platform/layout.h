@@ -5,6 +5,8 @@
 // (320 x 200 per step).
 #pragma once
 
+#include <optional>
+
 struct PictureRect {
   int X = 0;
   int Y = 0;
@@ -22,3 +24,18 @@ int FittingScale(int areaW, int areaH, bool aspect);
 // The largest picture of the shape that fits into an output of outW x outH,
 // centred; what is left are black borders.
 PictureRect FitPicture(int outW, int outH, bool aspect);
+
+// A spot of the mouse driver: its horizontal coordinate counts two units per
+// screen column (0..639), its vertical one a unit per row (0..199).
+struct DriverSpot {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const DriverSpot&) const = default;
+};
+
+// The driver's spot under the host pixel (x, y) of an output showing the
+// picture at shown; none when the pixel lies outside the picture.
+std::optional<DriverSpot> SpotUnder(const PictureRect& shown, int x, int y);
+
+// The host pixel in the middle of where a driver spot is shown.
+DriverSpot HostPixelOf(const PictureRect& shown, DriverSpot spot);

@@ -1,9 +1,7 @@
 #include "sprites/dreh2d.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -183,19 +181,9 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
             static_cast<int16_t>(_mm_extract_epi16(high, 4))};
 }
 #else
-// Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
-// where the doubles are exactly the whole numbers, so the addition itself
-// rounds v to the nearest whole number, an exact half to the even one (the
-// rounding mode the game never leaves); the low bits of the sum's mantissa
-// then hold that number in two's complement.
+// Low16(RoundEven(v)) for |v| < 2^51.
 int16_t Low16NearestEven(double v) {
-#if defined(__cpp_lib_bit_cast)
-  const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
-#else  // a standard library without std::bit_cast (Emscripten's)
-  const double sum = v + 0x1.8p52;
-  uint64_t bits;
-  std::memcpy(&bits, &sum, sizeof bits);
-#endif
+  const uint64_t bits = NearestEvenBits(v);
   return static_cast<int16_t>(static_cast<uint16_t>(bits));
 }
 
@@ -236,14 +224,15 @@ void D2DReset(Dreh2D& d) {
 }
 
 void D2DAllocate(Dreh2D& d) {
-  d.PointColour = std::make_unique<std::array<uint8_t, MaxPicturePoints>>();
-  d.PointRadius = std::make_unique<std::array<double, MaxPicturePoints>>();
-  d.PointAngle = std::make_unique<std::array<double, MaxPicturePoints>>();
-  d.PictureStart = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.PictureMaxX = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.PictureMaxY = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.DrawPoints = std::make_unique<std::array<D2DDrawPoint, MaxPicturePoints>>();
-  d.DrawLists = std::make_unique<std::array<D2DDrawList, MaxPictures + 1>>();
+  constexpr uint32_t place = FaultPlace(kDreh2DUnit, 0x0010);
+  d.PointColour = HeapBlock<std::array<uint8_t, MaxPicturePoints>>(place);
+  d.PointRadius = HeapBlock<std::array<double, MaxPicturePoints>>(place);
+  d.PointAngle = HeapBlock<std::array<double, MaxPicturePoints>>(place);
+  d.PictureStart = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.PictureMaxX = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
+  d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
 }
 
 void D2DRelease(Dreh2D& d) {

@@ -13,6 +13,15 @@
 
 namespace {
 
+uint64_t SteadyNs() {
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+}
+
+}  // namespace
+
+namespace {
+
 uint16_t ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -46,13 +55,20 @@ bool GlDrawsOnTheCpu(SDL_Renderer* renderer) {
 }  // namespace
 
 DesktopBackend::DesktopBackend(const DesktopSettings& settings)
-    : settings_(settings), fullscreen_(settings.Fullscreen) {
+    : settings_(settings),
+      fullscreen_(settings.Fullscreen),
+      presented_(std::make_unique<RgbPicture>()),
+      composed_(std::make_unique<RgbPicture>()) {
+  pause_.AutoPause = settings.AutoPause;
+  presented_->fill(Rgb(0, 0, 0));
   tickEvent_ = SDL_RegisterEvents(1);
   // Our own arithmetic turns host motion into game motion.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   // While the mouse is captured, Alt and the like are the game's, not the desktop's.
   SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Fullscreen stays when the focus goes elsewhere (the game pauses instead).
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
 DesktopBackend::~DesktopBackend() {
@@ -100,7 +116,8 @@ void DesktopBackend::OpenWindow() {
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow("Kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
+  title_ = WindowTitle(counts_, Frozen(pause_), !pause_.HelpSeen);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
                              size.H, flags);
   if (!window_) return;
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
@@ -133,23 +150,26 @@ void DesktopBackend::CloseWindow() {
 
 void DesktopBackend::Present(PC& pc) {
   presentedFrame_ = pc.Frame();
+  ScreenToRgb(pc.DisplayMemory(), pc.Colours(), *presented_);
+  Compose();
+}
+
+// The last screen, with what the host shows over it, into the texture; the
+// game's own pages and display memory never hold the host's pictures.
+void DesktopBackend::Compose() {
   if (!texture_) return;
-  const ColourTable& dac = pc.Colours();
-  std::array<uint32_t, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = 0xFF000000u | static_cast<uint32_t>(WidenColour(dac[i * 3]) << 16) |
-                 static_cast<uint32_t>(WidenColour(dac[i * 3 + 1]) << 8) |
-                 WidenColour(dac[i * 3 + 2]);
+  const RgbPicture* picture = presented_.get();
+  if (Frozen(pause_)) {
+    *composed_ = *presented_;
+    DrawPauseOverlay(pause_, *composed_);
+    picture = composed_.get();
   }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const Page& screen = pc.DisplayMemory();
-  for (size_t y = 0; y < 200; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    const uint8_t* source = screen.data() + y * 320;
-    for (size_t x = 0; x < 320; ++x)
-      row[x] = colours[source[x]];
+  for (size_t y = 0; y < PictureHeight; ++y) {
+    std::memcpy(static_cast<uint8_t*>(pixels) + y * pitch, picture->data() + y * PictureWidth,
+                PictureWidth * sizeof(uint32_t));
   }
   SDL_UnlockTexture(texture_);
   Draw();
@@ -175,23 +195,24 @@ void DesktopBackend::ToggleFullscreen() {
   Draw();
 }
 
-// The screen as kestrom-NNNN.png in the working directory; an existing file
+// The screen as kestrom-NNNN.png in the player's directory; an existing file
 // is never replaced.
 void DesktopBackend::Screenshot(PC& pc) {
   for (; nextScreenshot_ <= 9999; ++nextScreenshot_) {
     char name[32];
     std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_);
-    std::FILE* file = std::fopen(name, "wbx");
+    const std::filesystem::path path = playerDir_ / name;
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file && errno == EEXIST) continue;
     ++nextScreenshot_;
     bool written = file && WriteIndexedPng(file, pc.DisplayMemory(), pc.Colours());
     if (file && std::fclose(file) != 0) written = false;
     if (!written) {
-      std::cerr << "kestrom: cannot write " << name << "\n";
-      if (file) std::remove(name);
+      std::cerr << "kestrom: cannot write " << path.string() << "\n";
+      if (file) std::remove(path.c_str());
       return;
     }
-    std::cerr << "kestrom: screenshot " << name << "\n";
+    std::cerr << "kestrom: screenshot " << path.string() << "\n";
     if (recorder_) recorder_->Screenshot(name, presentedFrame_);
     return;
   }
@@ -200,8 +221,24 @@ void DesktopBackend::Screenshot(PC& pc) {
 
 // --- Input ---
 
+PictureRect DesktopBackend::ShownInWindow() {
+  int w = 0;
+  int h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return FitPicture(w, h, settings_.Aspect);
+}
+
 void DesktopBackend::Capture() {
   if (!window_ || captured_) return;
+  // The game's cursor starts from where the host pointer is, when that is over the picture.
+  int x = 0;
+  int y = 0;
+  int wx = 0;
+  int wy = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  if (std::optional<DriverSpot> spot = SpotUnder(ShownInWindow(), x - wx, y - wy))
+    queue_.Place(spot->X, spot->Y);
   SDL_SetWindowGrab(window_, SDL_TRUE);
   SDL_SetRelativeMouseMode(SDL_TRUE);
   captured_ = true;
@@ -214,12 +251,24 @@ void DesktopBackend::Release() {
   if (window_) SDL_SetWindowGrab(window_, SDL_FALSE);
   captured_ = false;
   hostButtons_ = 0;
-  queue_.Buttons(0);
+  if (!frozen_) queue_.Buttons(0);
+}
+
+// Ctrl+F10: the host pointer comes back where the game's cursor is.
+void DesktopBackend::ReleaseToGamesCursor(PC& pc) {
+  if (!captured_) return;
+  Release();
+  DriverSpot at = HostPixelOf(ShownInWindow(), DriverSpot{pc.Mouse().X, pc.Mouse().Y});
+  SDL_WarpMouseInWindow(window_, at.X, at.Y);
 }
 
 void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
   uint16_t bit = ButtonBit(b.button);
   if (bit == 0) return;
+  if (down && !Pausing(HostEvent::Click)) {  // it closed the help card, and only that
+    swallowedButtons_ |= bit;
+    return;
+  }
   if (down && !captured_) {  // a click into the window captures the mouse, and only that
     Capture();
     swallowedButtons_ |= bit;
@@ -232,15 +281,16 @@ void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
   if (!captured_) return;
   hostButtons_ =
       down ? static_cast<uint16_t>(hostButtons_ | bit) : static_cast<uint16_t>(hostButtons_ & ~bit);
-  queue_.Buttons(hostButtons_);
+  if (!frozen_) queue_.Buttons(hostButtons_);
 }
 
 void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
-  if (!captured_ || !window_) return;
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  PictureRect shown = FitPicture(w, h, settings_.Aspect);
+  if (!window_ || frozen_) return;
+  PictureRect shown = ShownInWindow();
+  if (!captured_) {  // the host pointer shows where the game's cursor is
+    if (std::optional<DriverSpot> spot = SpotUnder(shown, m.x, m.y)) queue_.Place(spot->X, spot->Y);
+    return;
+  }
   if (shown.W <= 0 || shown.H <= 0) return;
   MouseMotion::Step s = motion_.Move(m.xrel, m.yrel, shown.W, shown.H);
   queue_.Motion(s.Dx, s.Dy);
@@ -249,6 +299,27 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
   KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
+  HostEvent event = HostEvent::OtherKey;
+  switch (r.Action) {
+    case KeyAction::TogglePause:
+      event = HostEvent::PauseKey;
+      break;
+    case KeyAction::ShowHelp:
+      event = HostEvent::HelpKey;
+      break;
+    case KeyAction::ToggleFullscreen:
+    case KeyAction::Screenshot:
+    case KeyAction::ReleaseMouse:
+      event = HostEvent::HostKey;
+      break;
+    default:
+      if (k.keysym.scancode == SDL_SCANCODE_ESCAPE) event = HostEvent::EscKey;
+      break;
+  }
+  // A held key repeats: it neither toggles the pause nor closes the card.
+  const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
+  if (k.repeat && (pauseKey || Frozen(pause_))) return;
+  if (!Pausing(event)) return;
   switch (r.Action) {
     case KeyAction::Nothing:
       break;
@@ -265,15 +336,56 @@ void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
       if (!k.repeat) Screenshot(pc);
       break;
     case KeyAction::ReleaseMouse:
-      Release();
+      ReleaseToGamesCursor(pc);
       break;
+    case KeyAction::TogglePause:
+    case KeyAction::ShowHelp:
+      break;  // taken by Pausing
   }
+}
+
+bool DesktopBackend::Pausing(HostEvent e) {
+  const PauseState before = pause_;
+  const bool passes = PauseOnEvent(pause_, e);
+  const bool frozen = Frozen(pause_);
+  if (frozen != frozen_) {
+    frozen_ = frozen;
+    timer_.Hold(frozen);
+    const uint64_t now = SteadyNs();
+    if (frozen) {
+      frozenSince_ = now;
+    } else {
+      frozenTotal_ += now - frozenSince_;
+      // What changed meanwhile reaches the game now.
+      queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+      queue_.Buttons(captured_ ? hostButtons_ : 0);
+    }
+  }
+  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown) {
+    Compose();
+    UpdateTitle(false);
+  }
+  return passes;
+}
+
+// The counts at most once a second; the title only when its text changes.
+void DesktopBackend::UpdateTitle(bool recount) {
+  const uint64_t now = SteadyNs();
+  if (recount && crafts_ && (!counts_ || now - countedAt_ >= 1000000000u)) {
+    counts_ = CountFleets(*crafts_);
+    countedAt_ = now;
+  }
+  std::string title = WindowTitle(counts_, Frozen(pause_), !pause_.HelpSeen);
+  if (title == title_) return;
+  title_ = title;
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // the window's close button, Ctrl+C, termination
       pc.QuitRequested = true;
+      Pausing(HostEvent::Quit);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -281,14 +393,14 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
       if (bit != 0) {
         heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
                                                : static_cast<uint8_t>(heldModifiers_ & ~bit);
-        queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+        if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
       } else if (e.type == SDL_KEYDOWN) {
         HandleKeyDown(pc, e.key);
       }
       break;
     }
     case SDL_TEXTINPUT:
-      if (textScan_ != 0) {
+      if (textScan_ != 0 && !frozen_) {
         for (const KeyStroke& k : TextStrokes(e.text.text, textScan_))
           queue_.Key(k);
       }
@@ -302,10 +414,15 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!pause_.HadFocus) Capture();  // the mouse is the game's from the start
+          Pausing(HostEvent::FocusGained);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // keys let go elsewhere are never seen here
           Release();
           heldModifiers_ = 0;
-          queue_.Flags(0);
+          if (!frozen_) queue_.Flags(0);
+          Pausing(HostEvent::FocusLost);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -324,8 +441,18 @@ void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
   SDL_Event e;
   while (SDL_PollEvent(&e))
     HandleEvent(pc, e);
+  // Paused: no frame begins; the window answers and presents only when it must.
+  while (frozen_ && SDL_WaitEvent(&e))
+    HandleEvent(pc, e);
+  UpdateTitle(true);
   DeviceState before = DeviceState::Of(pc);
-  std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
+  std::vector<KeyStroke> keys;
+  if (!replay_.Done()) {
+    queue_ = InputQueue();  // the player's input waits for the recording's end
+    keys = replay_.Play(pc, frame);
+  } else {
+    keys = queue_.ApplyTo(pc);
+  }
   if (recorder_) recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
 }
 
@@ -341,9 +468,9 @@ void DesktopBackend::WaitForTick(PC& pc) {
   }
 }
 
+// The PC's own time stands while it is paused.
 uint64_t DesktopBackend::Nanoseconds() {
-  auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+  return (frozen_ ? frozenSince_ : SteadyNs()) - frozenTotal_;
 }
 
 TimeOfDay DesktopBackend::Clock() {

@@ -4,8 +4,17 @@
 // Mode 13h opens the window, text mode closes it. Host input is queued as it
 // arrives and reaches the devices at the start of each frame. The timer ticks
 // on its own thread; waiting for a tick sleeps in SDL's event wait and keeps
-// the window answering. The host keys F11 (fullscreen), F12 (screenshot) and
-// Ctrl+F10 (release the mouse) never reach the game.
+// the window answering. The host keys F1 (help card), F9 and Pause (pause),
+// F11 (fullscreen), F12 (screenshot) and Ctrl+F10 (release the mouse) never
+// reach the game.
+//
+// The mouse is the game's from the start: captured when the window first
+// gets the focus, and while it is not, the host pointer over the picture puts
+// the game's cursor at the same spot. While paused the PC stands still (no
+// ticks, no frames, no input) and the window presents only when it must.
+//
+// In a replay the game's input comes from the recording alone until its last
+// event; the player's own input counts from then on. Host keys work throughout.
 //
 // SDL's video subsystem must be initialised before the backend is made.
 #pragma once
@@ -15,13 +24,21 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
 #include "platform/host_input.h"
+#include "platform/host_picture.h"
 #include "platform/layout.h"
+#include "platform/pause.h"
 #include "platform/pc.h"
+#include "platform/script.h"
+#include "platform/title.h"
 
 class DesktopBackend : public Backend {
  public:
@@ -36,6 +53,12 @@ class DesktopBackend : public Backend {
   void StopTimer();
   // Each frame's input goes to the recorder as well (null: none).
   void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+  // Plays a recording's input into the game before the player's.
+  void SetReplay(Script script) { replay_ = ScriptPlayer(std::move(script)); }
+  // Where screenshots go: the player's directory.
+  void SetPlayerDirectory(std::filesystem::path dir) { playerDir_ = std::move(dir); }
+  // The battle whose fleets the title counts; read only, between frames.
+  void WatchCrafts(const CraftTable* crafts) { crafts_ = crafts; }
 
   void VideoModeChanged(PC& pc, uint8_t mode) override;
   void Present(PC& pc) override;
@@ -48,13 +71,19 @@ class DesktopBackend : public Backend {
  private:
   void OpenWindow();
   void CloseWindow();
+  void Compose();
   void Draw();
   void HandleEvent(PC& pc, const SDL_Event& e);
   void HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k);
   void HandleButton(const SDL_MouseButtonEvent& b, bool down);
   void HandleMotion(const SDL_MouseMotionEvent& m);
+  PictureRect ShownInWindow();
   void Capture();
   void Release();
+  void ReleaseToGamesCursor(PC& pc);
+  // Takes a host event into the pause state and follows its changes.
+  bool Pausing(HostEvent e);
+  void UpdateTitle(bool recount);
   void ToggleFullscreen();
   void Screenshot(PC& pc);
 
@@ -63,7 +92,21 @@ class DesktopBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool fullscreen_ = false;
-  PictureRect picture_;  // where the picture is shown, in output pixels
+  PictureRect picture_;                    // where the picture is shown, in output pixels
+  std::unique_ptr<RgbPicture> presented_;  // the last screen, in true colour
+  std::unique_ptr<RgbPicture> composed_;   // with the host's pictures over it
+
+  // Pause.
+  PauseState pause_;
+  bool frozen_ = false;       // Frozen(pause_) as the timer and the clock follow it
+  uint64_t frozenSince_ = 0;  // steady nanoseconds
+  uint64_t frozenTotal_ = 0;
+
+  // The title.
+  const CraftTable* crafts_ = nullptr;
+  std::optional<FleetCounts> counts_;
+  uint64_t countedAt_ = 0;
+  std::string title_;
 
   // Input.
   InputQueue queue_;
@@ -80,6 +123,8 @@ class DesktopBackend : public Backend {
   uint32_t tickEvent_ = 0;
 
   Recorder* recorder_ = nullptr;
+  ScriptPlayer replay_;
+  std::filesystem::path playerDir_;
   uint32_t presentedFrame_ = 0;
   int nextScreenshot_ = 1;
 };

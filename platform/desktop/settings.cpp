@@ -1,9 +1,6 @@
 #include "platform/desktop/settings.h"
 
 #include <charconv>
-#include <string_view>
-
-namespace {
 
 bool ParseWhole(std::string_view s, int lo, int hi, int& out) {
   if (s.empty() || s.size() > 3) return false;
@@ -16,6 +13,8 @@ bool ParseWhole(std::string_view s, int lo, int hi, int& out) {
   out = v;
   return true;
 }
+
+namespace {
 
 void ReadSwitch(const EnvLookup& env, const char* name, bool& value, std::ostream& warnings) {
   const char* text = env(name);
@@ -37,6 +36,7 @@ DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings) {
   }
   ReadSwitch(env, "KESTROM_ASPECT", s.Aspect, warnings);
   ReadSwitch(env, "KESTROM_FULLSCREEN", s.Fullscreen, warnings);
+  ReadSwitch(env, "KESTROM_AUTOPAUSE", s.AutoPause, warnings);
   if (const char* text = env("KESTROM_RECORD")) {
     if (*text != 0)
       s.RecordPath = text;

@@ -33,6 +33,14 @@ void TickTimer::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void TickTimer::Hold(bool held) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    held_ = held;
+  }
+  wake_.notify_all();
+}
+
 void TickTimer::Run() {
   // Ctrl+C and termination are the main thread's business.
   sigset_t signals;
@@ -41,11 +49,18 @@ void TickTimer::Run() {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  const auto start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> guard(lock_);
   for (uint64_t n = 1;; ++n) {
-    const auto due = start + std::chrono::nanoseconds(TickTimeNs(n));
-    if (wake_.wait_until(guard, due, [this] { return stop_; })) return;
+    for (;;) {
+      const auto due = start + std::chrono::nanoseconds(TickTimeNs(n));
+      if (!wake_.wait_until(guard, due, [this] { return stop_ || held_; })) break;
+      if (stop_) return;
+      const auto heldSince = std::chrono::steady_clock::now();
+      wake_.wait(guard, [this] { return stop_ || !held_; });
+      if (stop_) return;
+      start += std::chrono::steady_clock::now() - heldSince;
+    }
     guard.unlock();
     onTick_();
     guard.lock();

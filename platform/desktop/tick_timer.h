@@ -1,6 +1,7 @@
 // The PC's timer: IRQ 0 at 1,193,182 / 65,536 Hz (about 18.2 ticks a
 // second), on its own thread. Tick n is due at n x 65,536 / 1,193,182
-// seconds after the start, so the schedule never drifts.
+// seconds after the start, so the schedule never drifts. While held, no tick
+// comes, and the schedule moves on by the time held: the PC's time stands.
 #pragma once
 
 #include <condition_variable>
@@ -22,6 +23,8 @@ class TickTimer {
   // Calls onTick on the timer's thread at every tick until Stop.
   void Start(std::function<void()> onTick);
   void Stop();
+  // Holds the ticks back (the PC is paused) or lets them run on.
+  void Hold(bool held);
 
  private:
   void Run();
@@ -31,4 +34,5 @@ class TickTimer {
   std::mutex lock_;
   std::condition_variable wake_;
   bool stop_ = false;
+  bool held_ = false;
 };

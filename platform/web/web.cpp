@@ -252,6 +252,9 @@ bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctr
     case KeyAction::ReleaseMouse:
       ExitLock();
       return true;
+    case KeyAction::ShowHelp:
+    case KeyAction::TogglePause:
+      return true;  // host keys: never the game's
   }
   return false;
 }

@@ -30,6 +30,9 @@ TEST(DesktopKeys, SdlKeyPressesReachTheSharedTableWithTheirModifiers) {
       {"Alt+a media key", SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, KMOD_LALT, KeyAction::Nothing, 0,
        0},
       {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL, KeyAction::ReleaseMouse, 0, 0},
+      {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_NONE, KeyAction::TogglePause, 0, 0},
+      {"Shift+2 on AZERTY (e acute)", SDL_SCANCODE_2, SDL_Keycode{0xE9}, KMOD_LSHIFT,
+       KeyAction::Stroke, '2', 0x03},
   };
   for (const Case& c : cases) {
     KeyResult r = TranslateSdlKeyDown(c.Scancode, c.Key, c.Mod);

@@ -67,4 +67,24 @@ TEST(DesktopSettings, EnvironmentValuesAreParsedStrictly) {
   }
 }
 
+TEST(DesktopSettings, AutoPauseIsOnUnlessTurnedOff) {
+  const struct {
+    const char* Value;  // null: not set
+    bool AutoPause;
+    int Warnings;
+  } cases[] = {
+      {nullptr, true, 0}, {"0", false, 0}, {"1", true, 0}, {"off", true, 1}, {"", true, 1}};
+  for (const auto& c : cases) {
+    std::ostringstream warnings;
+    DesktopSettings s = ReadSettings(
+        [&](const char* name) -> const char* {
+          return std::string(name) == "KESTROM_AUTOPAUSE" ? c.Value : nullptr;
+        },
+        warnings);
+    std::string what = c.Value ? c.Value : "not set";
+    EXPECT_EQ(s.AutoPause, c.AutoPause) << what;
+    EXPECT_EQ(CountLines(warnings.str()), c.Warnings) << what;
+  }
+}
+
 }  // namespace

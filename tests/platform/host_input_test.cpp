@@ -161,6 +161,14 @@ TEST_F(InputQueueTest, ThePointerOverThePicturePlacesTheCursorWhereTheButtonsCha
   q.ApplyTo(pc);
   EXPECT_EQ(pc.Mouse().X, 20);
   EXPECT_EQ(pc.Mouse().Y, 30);
+
+  // A box being dragged keeps the cursor in the play area.
+  pc.Mouse().SetLimitsX(0, 558);
+  q.Place(600, 199);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 558);
+  EXPECT_EQ(pc.Mouse().Y, 199);
+  EXPECT_TRUE(q.Empty());
 }
 
 TEST_F(InputQueueTest, AnAltTapIsHeldForOneFrameAndKeysKeepTheirPlace) {
@@ -176,6 +184,28 @@ TEST_F(InputQueueTest, AnAltTapIsHeldForOneFrameAndKeysKeepTheirPlace) {
   EXPECT_EQ(pc.KeyFlags(), 0);
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].Char, 's');
+}
+
+TEST_F(InputQueueTest, AModifierPressedAfterAKeyWaitsForTheNextFrame) {
+  // "1", then Shift+"2", all between two frames: the game reads "1" without
+  // Shift in one frame, and "2" with Shift in the next.
+  q.Key(KeyStroke{'1', 0x02});
+  q.Flags(KeyFlagLeftShift);
+  q.Key(KeyStroke{'2', 0x03});
+  q.Flags(0);
+  std::vector<KeyStroke> keys = q.ApplyTo(pc);
+  EXPECT_EQ(pc.KeyFlags(), 0);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Char, '1');
+  EXPECT_EQ(pc.Keyboard().Pop().Char, '1');
+  keys = q.ApplyTo(pc);
+  EXPECT_EQ(pc.KeyFlags(), KeyFlagLeftShift);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Char, '2');
+  EXPECT_EQ(pc.Keyboard().Pop().Char, '2');
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.KeyFlags(), 0);
+  EXPECT_TRUE(q.Empty());
 }
 
 TEST_F(InputQueueTest, TheFlagByteKeepsTheBitsTheHostDoesNotDrive) {

@@ -39,7 +39,7 @@ const KeyCase kKeyCases[] = {
     {"Down", HostKey::ArrowDown, 0, kNone, KeyAction::Stroke, 0xE0, 0x50},
     {"Left", HostKey::ArrowLeft, 0, kNone, KeyAction::Stroke, 0xE0, 0x4B},
     {"Right", HostKey::ArrowRight, 0, kNone, KeyAction::Stroke, 0xE0, 0x4D},
-    {"F1", HostKey::F1, 0, kNone, KeyAction::Stroke, 0x00, 0x3B},
+    {"F2", HostKey::F2, 0, kNone, KeyAction::Stroke, 0x00, 0x3C},
     {"F10", HostKey::F10, 0, kNone, KeyAction::Stroke, 0x00, 0x44},
     // The keypad: digits with Num Lock, 00h without.
     {"keypad 9", HostKey::Numpad9, 0, kNone, KeyAction::Stroke, 0x00, 0x49},
@@ -51,7 +51,16 @@ const KeyCase kKeyCases[] = {
     {"keypad Enter", HostKey::NumpadEnter, 0, kNone, KeyAction::Stroke, 0x0D, 0xE0},
     // Characters come from the text input; the key press gives their scan code.
     {"s", HostKey::KeyS, U's', kNone, KeyAction::AwaitText, 0, 0x1F},
-    {"Shift+1", HostKey::Digit1, U'1', kShift, KeyAction::AwaitText, 0, 0x02},
+    // Shift with a top-row digit is the digit, whatever the layout puts above it.
+    {"Shift+1", HostKey::Digit1, U'1', kShift, KeyAction::Stroke, '1', 0x02},
+    {"Shift+2", HostKey::Digit2, U'2', kShift, KeyAction::Stroke, '2', 0x03},
+    {"Shift+9", HostKey::Digit9, U'9', kShift, KeyAction::Stroke, '9', 0x0A},
+    {"Shift+0", HostKey::Digit0, U'0', kShift, KeyAction::Stroke, '0', 0x0B},
+    {"Shift+2 on AZERTY (e acute)", HostKey::Digit2, U'\u00E9', kShift, KeyAction::Stroke, '2',
+     0x03},
+    {"Shift+minus", HostKey::Minus, U'-', kShift, KeyAction::AwaitText, 0, 0x0C},
+    {"Shift+s", HostKey::KeyS, U's', kShift, KeyAction::AwaitText, 0, 0x1F},
+    {"2", HostKey::Digit2, U'2', kNone, KeyAction::AwaitText, 0, 0x03},
     {"space", HostKey::Space, 0, kNone, KeyAction::AwaitText, 0, 0x39},
     // Ctrl+letter is the control code, by the letter the layout puts on the key.
     {"Ctrl+A", HostKey::KeyA, U'a', kCtrl, KeyAction::Stroke, 0x01, 0x1E},
@@ -75,6 +84,10 @@ const KeyCase kKeyCases[] = {
     {"F12", HostKey::F12, 0, kNone, KeyAction::Screenshot, 0, 0},
     {"Alt+F12", HostKey::F12, 0, kAlt, KeyAction::Screenshot, 0, 0},
     {"Ctrl+F10", HostKey::F10, 0, kCtrl, KeyAction::ReleaseMouse, 0, 0},
+    {"F1", HostKey::F1, 0, kNone, KeyAction::ShowHelp, 0, 0},
+    {"F9", HostKey::F9, 0, kNone, KeyAction::TogglePause, 0, 0},
+    {"Shift+F9", HostKey::F9, 0, kShift, KeyAction::TogglePause, 0, 0},
+    {"Pause", HostKey::Pause, 0, kNone, KeyAction::TogglePause, 0, 0},
     // Keys that give the game nothing by themselves.
     {"left Shift", HostKey::ShiftLeft, 0, kShift, KeyAction::Nothing, 0, 0},
     {"left Alt", HostKey::AltLeft, 0, kAlt, KeyAction::Nothing, 0, 0},
@@ -107,7 +120,7 @@ TEST(Keymap, EveryKeyAScriptNamesComesFromTheSameHostKey) {
       {"ins", HostKey::Insert},     {"del", HostKey::Delete},
       {"up", HostKey::ArrowUp},     {"down", HostKey::ArrowDown},
       {"left", HostKey::ArrowLeft}, {"right", HostKey::ArrowRight},
-      {"f1", HostKey::F1},          {"f10", HostKey::F10},
+      {"f2", HostKey::F2},          {"f10", HostKey::F10},
   };
   for (const auto& [name, key] : named) {
     std::optional<KeyStroke> expected = KeyByName(name);

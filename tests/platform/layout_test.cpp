@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct ScaleCase {
@@ -43,6 +45,43 @@ TEST(Layout, AResizedWindowKeepsThePicturesShapeWithBlackBorders) {
   for (const FitCase& c : cases) {
     EXPECT_EQ(FitPicture(c.OutW, c.OutH, c.Aspect), c.Picture)
         << c.OutW << " x " << c.OutH << " aspect " << c.Aspect;
+  }
+}
+
+TEST(Layout, TheHostPointerPointsAtTheSpotOfThePictureUnderIt) {
+  const PictureRect scale3{0, 0, 960, 720};
+  const PictureRect bordered{160, 60, 960, 600};  // square pixels in a 1280 x 720 output
+  const struct {
+    PictureRect Shown;
+    int X, Y;
+    std::optional<DriverSpot> Spot;
+  } cases[] = {
+      {scale3, 0, 0, DriverSpot{0, 0}},
+      {scale3, 480, 360, DriverSpot{320, 100}},  // the middle: column 160, row 100
+      {scale3, 959, 719, DriverSpot{639, 199}},
+      {scale3, 2, 3, DriverSpot{1, 0}},  // a host pixel is two thirds of a column
+      {scale3, 960, 10, std::nullopt},
+      {scale3, -1, 10, std::nullopt},
+      {bordered, 159, 100, std::nullopt},  // the black border
+      {bordered, 160, 60, DriverSpot{0, 0}},
+      {bordered, 640, 360, DriverSpot{320, 100}},
+      {bordered, 1119, 659, DriverSpot{639, 199}},
+      {bordered, 640, 660, std::nullopt},
+      {PictureRect{0, 0, 0, 0}, 0, 0, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SpotUnder(c.Shown, c.X, c.Y), c.Spot) << c.X << ", " << c.Y;
+
+  // The host pixel of a spot lies in that spot's screen pixel, so the host
+  // pointer put there points back at the same pixel.
+  for (const PictureRect& shown : {scale3, bordered, PictureRect{0, 0, 320, 240}}) {
+    for (DriverSpot spot : {DriverSpot{0, 0}, DriverSpot{321, 100}, DriverSpot{638, 199}}) {
+      std::optional<DriverSpot> back =
+          SpotUnder(shown, HostPixelOf(shown, spot).X, HostPixelOf(shown, spot).Y);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->X / 2, spot.X / 2);
+      EXPECT_EQ(back->Y, spot.Y);
+    }
   }
 }
 

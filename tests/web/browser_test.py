@@ -107,18 +107,30 @@ class Page:
         return [e['message'] for e in self.driver.get_log('browser')]
 
 
-def runner_screen(seed, script, frames):
+def run_runner(seed, script, frames, *options):
+    """kestrom-headless on a copy of the data set: its standard output, and the files it wrote."""
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, 'data')
         shutil.copytree(OPTIONS.data, data)
-        dump = os.path.join(home, 'screen.raw')
-        cmd = [OPTIONS.runner, '--data', data, '--seed', str(seed), '--frames', str(frames),
-               '--dump', '%d:%s' % (frames, dump)]
+        cmd = [OPTIONS.runner, '--data', data, '--seed', str(seed), '--frames', str(frames)]
         if script:
             cmd += ['--script', os.path.join(OPTIONS.scripts, script)]
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        with open(dump, 'rb') as f:
-            return f.read()
+        cmd += [o.replace('HOME', home) for o in options]
+        out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
+        files = {}
+        for name in os.listdir(home):
+            if os.path.isfile(os.path.join(home, name)):
+                with open(os.path.join(home, name), 'rb') as f:
+                    files[name] = f.read()
+        return out, files
+
+
+def runner_screen(seed, script, frames):
+    return run_runner(seed, script, frames, '--dump', '%d:HOME/screen.raw' % frames)[1]['screen.raw']
+
+
+def runner_output(seed, script, frames):
+    return run_runner(seed, script, frames)[0]
 
 
 class ScreensMatchTheRunner(unittest.TestCase):
@@ -297,9 +309,11 @@ class LivePlay(unittest.TestCase):
         ended = p.driver.find_element('id', 'ended')
         self.assertTrue(ended.is_displayed())
         self.assertIn('The game has ended', ended.text)
-        console = '\n'.join(p.console())
-        for line in ['brought back by the Kestrom Team', '"bugs:"', '"selten Gleitkommafehler"']:
-            self.assertIn(line, console)
+        # The console's last lines are what the runner writes when a game ends.
+        printed = [line.split(' ', 2)[2] for line in p.console() if line.count(' ') >= 2]
+        closing = ['"%s"' % line for line in runner_output(1, None, 1).split('\n')[:-1]]
+        self.assertEqual(len(closing), 4)
+        self.assertEqual(printed[-4:], closing)
         log = p.js('return kestrom.startLog()')
         self.assertTrue(log.startswith('Init SinTable...'))
         self.assertIn('setting textmode...', log)

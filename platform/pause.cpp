@@ -1,0 +1,57 @@
+#include "platform/pause.h"
+
+#include "platform/help_card.h"
+
+const char* const PauseBannerText = "Paused \u2014 F9 to resume";
+
+bool PauseOnEvent(PauseState& s, HostEvent e) {
+  if (e == HostEvent::Quit) {
+    s.Paused = false;
+    s.HelpShown = false;
+    return true;
+  }
+  if (e == HostEvent::FocusGained) {
+    s.HadFocus = true;
+    return true;
+  }
+  if (e == HostEvent::FocusLost) {
+    if (s.AutoPause && s.HadFocus) s.Paused = true;
+    return true;
+  }
+  if (s.HelpShown) {  // every key and click closes the card, and only that
+    s.HelpShown = false;
+    return false;
+  }
+  switch (e) {
+    case HostEvent::PauseKey:
+      s.Paused = !s.Paused;
+      return false;
+    case HostEvent::HelpKey:
+      s.HelpShown = true;
+      s.HelpSeen = true;
+      return false;
+    case HostEvent::EscKey:
+      s.Paused = false;
+      return true;
+    case HostEvent::HostKey:
+      return true;
+    default:  // OtherKey, Click
+      return !s.Paused;
+  }
+}
+
+void DrawPauseOverlay(const PauseState& s, RgbPicture& pic) {
+  if (s.HelpShown) {
+    DrawHelpCard(pic);
+    return;
+  }
+  if (!s.Paused) return;
+  // A band across the middle of the picture, the text centred in it.
+  constexpr int kTop = 92;
+  constexpr int kHeight = 15;
+  FillRect(pic, 0, kTop, PictureWidth, kHeight, Rgb(16, 20, 36));
+  FillRect(pic, 0, kTop, PictureWidth, 1, Rgb(120, 140, 190));
+  FillRect(pic, 0, kTop + kHeight - 1, PictureWidth, 1, Rgb(120, 140, 190));
+  DrawHostText(pic, (PictureWidth - HostTextWidth(PauseBannerText)) / 2, kTop + 4, PauseBannerText,
+               Rgb(255, 255, 255));
+}

@@ -1,0 +1,50 @@
+// Pause and the help card: when the host freezes the whole PC (no timer
+// ticks, no frames, no input reaches the devices) and what it shows over the
+// picture meanwhile.
+//
+// F9 (or Pause) pauses and resumes. Losing the focus pauses too, once the
+// window has had it, unless turned off. F1 shows the help card, with the PC
+// frozen under it; any key or click closes it and reaches nothing else. Esc
+// while paused resumes and reaches the game, so the way out is never hidden.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host_picture.h"
+
+// What happened on the host, as far as pausing is concerned.
+enum class HostEvent : uint8_t {
+  PauseKey,     // F9 or Pause
+  HelpKey,      // F1
+  EscKey,       // Esc, with or without modifiers
+  OtherKey,     // any other key press for the game; not a modifier alone
+  HostKey,      // a key the host keeps (fullscreen, screenshot, release the mouse)
+  Click,        // a mouse button pressed
+  FocusGained,  // the window got the keyboard focus
+  FocusLost,
+  Quit,  // the window is closed: the game must run on to its end
+};
+
+struct PauseState {
+  bool AutoPause = true;  // losing the focus pauses
+  bool Paused = false;    // by the player or by losing the focus
+  bool HelpShown = false;
+  bool HadFocus = false;
+  bool HelpSeen = false;  // the card has been shown once
+};
+
+// Takes an event; true when the event goes on as usual (a key to the game, a
+// click to the mouse, a host key to the host), false when pausing used it up.
+bool PauseOnEvent(PauseState& s, HostEvent e);
+
+// No ticks, no frames, no input for the PC.
+constexpr bool Frozen(const PauseState& s) {
+  return s.Paused || s.HelpShown;
+}
+
+// The banner's text.
+extern const char* const PauseBannerText;
+
+// Draws what the state shows over the picture: the help card, or the banner
+// while paused, or nothing.
+void DrawPauseOverlay(const PauseState& s, RgbPicture& pic);

@@ -1,0 +1,147 @@
+#include "platform/pause.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Step {
+  HostEvent Event;
+  bool Passes;  // the event goes on to the game or the host
+  bool Paused;
+  bool HelpShown;
+};
+
+struct PauseCase {
+  const char* What;
+  bool AutoPause;
+  std::vector<Step> Steps;
+};
+
+using E = HostEvent;
+
+TEST(Pause, KeysFocusAndTheHelpCardFreezeAndFreeTheMachine) {
+  const PauseCase cases[] = {
+      {"F9 pauses, F9 resumes; neither reaches the game",
+       true,
+       {{E::PauseKey, false, true, false}, {E::PauseKey, false, false, false}}},
+      {"keys and clicks while paused reach nothing",
+       true,
+       {{E::PauseKey, false, true, false},
+        {E::OtherKey, false, true, false},
+        {E::Click, false, true, false},
+        {E::HostKey, true, true, false}}},  // fullscreen and screenshots still work
+      {"Esc while paused resumes and reaches the game",
+       true,
+       {{E::PauseKey, false, true, false}, {E::EscKey, true, false, false}}},
+      {"keys and clicks while playing reach the game",
+       true,
+       {{E::OtherKey, true, false, false},
+        {E::Click, true, false, false},
+        {E::EscKey, true, false, false}}},
+      {"F1 shows the card, frozen; any key closes it and reaches nothing else",
+       true,
+       {{E::HelpKey, false, false, true},
+        {E::OtherKey, false, false, false},
+        {E::OtherKey, true, false, false}}},
+      {"a click closes the card, and Esc does too without ending the game",
+       true,
+       {{E::HelpKey, false, false, true},
+        {E::Click, false, false, false},
+        {E::HelpKey, false, false, true},
+        {E::EscKey, false, false, false}}},
+      {"F9 closes the card only; the card over a pause returns to the pause",
+       true,
+       {{E::HelpKey, false, false, true},
+        {E::PauseKey, false, false, false},
+        {E::PauseKey, false, true, false},
+        {E::HelpKey, false, true, true},
+        {E::HostKey, false, true, false},
+        {E::PauseKey, false, false, false}}},
+      {"losing the focus pauses once the window has had it",
+       true,
+       {{E::FocusLost, true, false, false},
+        {E::FocusGained, true, false, false},
+        {E::FocusLost, true, true, false},
+        {E::FocusGained, true, true, false},
+        {E::PauseKey, false, false, false}}},
+      {"with auto-pause off, losing the focus does nothing",
+       false,
+       {{E::FocusGained, true, false, false}, {E::FocusLost, true, false, false}}},
+      {"closing the window frees the machine so that the game can end",
+       true,
+       {{E::PauseKey, false, true, false},
+        {E::Quit, true, false, false},
+        {E::HelpKey, false, false, true},
+        {E::Quit, true, false, false}}},
+  };
+  for (const PauseCase& c : cases) {
+    PauseState s;
+    s.AutoPause = c.AutoPause;
+    int n = 0;
+    for (const Step& step : c.Steps) {
+      ++n;
+      EXPECT_EQ(PauseOnEvent(s, step.Event), step.Passes) << c.What << ", step " << n;
+      EXPECT_EQ(s.Paused, step.Paused) << c.What << ", step " << n;
+      EXPECT_EQ(s.HelpShown, step.HelpShown) << c.What << ", step " << n;
+      EXPECT_EQ(Frozen(s), step.Paused || step.HelpShown) << c.What << ", step " << n;
+    }
+  }
+}
+
+TEST(Pause, TheHelpCardIsSeenOnceShown) {
+  PauseState s;
+  EXPECT_FALSE(s.HelpSeen);
+  PauseOnEvent(s, HostEvent::HelpKey);
+  PauseOnEvent(s, HostEvent::OtherKey);
+  EXPECT_TRUE(s.HelpSeen);
+}
+
+TEST(PauseOverlay, TheBannerCoversABandAcrossTheMiddleAndNothingElse) {
+  RgbPicture game;
+  for (size_t i = 0; i < game.size(); ++i)
+    game[i] = Rgb(static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 7);
+
+  PauseState s;
+  RgbPicture pic = game;
+  DrawPauseOverlay(s, pic);
+  EXPECT_EQ(pic, game) << "nothing over a running game";
+
+  s.Paused = true;
+  DrawPauseOverlay(s, pic);
+  int firstRow = -1;
+  int lastRow = -1;
+  for (int y = 0; y < PictureHeight; ++y) {
+    bool changed = false;
+    for (int x = 0; x < PictureWidth; ++x)
+      changed |= pic[static_cast<size_t>(y * PictureWidth + x)] !=
+                 game[static_cast<size_t>(y * PictureWidth + x)];
+    if (!changed) continue;
+    if (firstRow < 0) firstRow = y;
+    lastRow = y;
+  }
+  // A band of 15 rows about the middle, whole rows from edge to edge.
+  EXPECT_EQ(firstRow, 92);
+  EXPECT_EQ(lastRow, 106);
+  for (int y = firstRow; y <= lastRow; ++y) {
+    for (int x = 0; x < PictureWidth; ++x)
+      ASSERT_NE(pic[static_cast<size_t>(y * PictureWidth + x)],
+                game[static_cast<size_t>(y * PictureWidth + x)])
+          << x << ", " << y;
+  }
+  // The text in white, centred: its ink spans the middle of the band.
+  int inkLeft = PictureWidth;
+  int inkRight = -1;
+  for (int y = firstRow; y <= lastRow; ++y) {
+    for (int x = 0; x < PictureWidth; ++x) {
+      if (pic[static_cast<size_t>(y * PictureWidth + x)] != Rgb(255, 255, 255)) continue;
+      inkLeft = std::min(inkLeft, x);
+      inkRight = std::max(inkRight, x);
+    }
+  }
+  ASSERT_GE(inkRight, 0);
+  EXPECT_LE(std::abs((inkLeft + inkRight) - (PictureWidth - 1)), 2);
+}
+
+}  // namespace

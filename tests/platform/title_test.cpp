@@ -1,0 +1,51 @@
+#include "platform/title.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowTitle, TheBattleAtAGlance) {
+  const FleetCounts opening{40, 51};
+  const struct {
+    std::optional<FleetCounts> Counts;
+    bool Paused;
+    bool Hint;
+    const char* Title;
+  } cases[] = {
+      {std::nullopt, false, true, "Kestrom \u2014 F1 help"},
+      {std::nullopt, false, false, "Kestrom"},
+      {opening, false, true, "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 F1 help"},
+      {opening, false, false, "Kestrom \u2014 your fleet 40 \u00b7 enemy 51"},
+      {opening, true, false, "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 paused"},
+      {opening, true, true,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 paused \u00b7 F1 help"},
+      {FleetCounts{0, 300}, false, false, "Kestrom \u2014 your fleet 0 \u00b7 enemy 300"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowTitle(c.Counts, c.Paused, c.Hint), c.Title);
+}
+
+TEST(WindowTitle, CountsTheLivingShipsOfEachSideButNoProjectiles) {
+  CraftTable t;
+  auto add = [&](uint8_t side, int16_t kind, bool dead) {
+    Craft& c = t[++t.CraftCount];
+    c.Side = side;
+    c.Kind = kind;
+    c.Dead = dead;
+  };
+  EXPECT_EQ(CountFleets(t), (FleetCounts{0, 0}));
+  add(1, 14, false);
+  add(1, 2, false);
+  add(2, 9, false);
+  add(10, -1, false);  // a projectile fired by side 1
+  add(20, -3, false);  // and one by side 2
+  add(2, 13, true);    // destroyed, gone with the next world update
+  add(1, 7, false);
+  EXPECT_EQ(CountFleets(t), (FleetCounts{3, 1}));
+  // Entries past the count are not in the table.
+  t[t.CraftCount + 1].Side = 2;
+  t[t.CraftCount + 1].Kind = 5;
+  EXPECT_EQ(CountFleets(t), (FleetCounts{3, 1}));
+}
+
+}  // namespace
