@@ -1,7 +1,5 @@
 #include "lib/gl_vgr.h"
 
-#include <new>
-
 #include "shell/dos.h"
 
 void SetGraphicsMode(PC& pc) {
@@ -23,8 +21,7 @@ void ClearPage(Page& page, uint8_t colour) {
 
 void AllocPages(Vga& v, uint8_t n) {
   for (int i = 1; i <= n && i <= MaxPages; ++i) {
-    v.Pages[i].reset(new (std::nothrow) Page);
-    if (!v.Pages[i]) throw RunError{203, FaultPlace(0x0002, 0x0010)};
+    v.Pages[i] = HeapBlock<Page>(FaultPlace(0x0002, 0x0010));
     ClearPage(*v.Pages[i], 0);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/arctan.h"
 #include "math/round.h"
 
 namespace {
@@ -32,7 +33,7 @@ double ArcSin(double x) {
   if (x == 0.0) return 0.0;
   if (x == 1.0) return kHalfPi;
   if (x == -1.0) return -kHalfPi;
-  return std::atan(x / std::sqrt(1.0 - x * x));
+  return ArcTan(x / std::sqrt(1.0 - x * x));
 }
 
 double RadToDeg(double x) {

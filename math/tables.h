@@ -33,6 +33,8 @@ int HeadingIndex(double heading);
 // x * pi / 180, the product formed first.
 double DegToRad(double x);
 
-// Fill the tables; true when the table is complete.
+// Fill the tables; true when the table is complete. Entry i is the nearest
+// double to the exact sine (cosine) of i degrees, the same on every machine:
+// no C library's sine is asked.
 bool InitSinTable(Tables& t);
 bool InitCosTable(Tables& t);

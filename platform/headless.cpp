@@ -30,10 +30,7 @@ void HeadlessBackend::Present(PC& pc) {
 
 void HeadlessBackend::FrameStart(PC& pc, uint32_t frame) {
   if (frame == 1 && OnFrameEnd) OnFrameEnd(0);
-  while (next_ < script_.Events.size() && script_.Events[next_].Frame <= frame) {
-    ApplyScriptEvent(pc, script_.Events[next_]);
-    ++next_;
-  }
+  script_.Play(pc, frame);
   if (lastFrame_ != 0 && frame == lastFrame_) {
     pc.Keyboard().Push(KeyStroke{0x1B, 0x01});
     pc.QuitRequested = true;

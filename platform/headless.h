@@ -16,10 +16,7 @@ class HeadlessBackend : public Backend {
   // With a fixed start the clock begins at 12:00:00.00; otherwise at the host's time of day.
   explicit HeadlessBackend(bool fixedStart);
 
-  void SetScript(Script script) {
-    script_ = std::move(script);
-    next_ = 0;
-  }
+  void SetScript(Script script) { script_ = ScriptPlayer(std::move(script)); }
   // Type Esc in this frame and end the run after it (0: never).
   void SetLastFrame(uint32_t frame) { lastFrame_ = frame; }
 
@@ -40,8 +37,7 @@ class HeadlessBackend : public Backend {
   void AdvanceClock(uint64_t n) { ticks_ += n; }
 
  private:
-  Script script_;
-  size_t next_ = 0;
+  ScriptPlayer script_;
   uint32_t lastFrame_ = 0;
   uint64_t ticks_ = 0;
   uint64_t startHundredths_ = 0;  // time of day at tick 0, in hundredths of a second

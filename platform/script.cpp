@@ -13,7 +13,7 @@ struct NamedKey {
 };
 
 // The keys a script can name, as an enhanced keyboard's BIOS reports them.
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
+constexpr std::array<NamedKey, 28> kNamedKeys = {{
     {"esc", {0x1B, 0x01}},  {"enter", {0x0D, 0x1C}},     {"space", {0x20, 0x39}},
     {"tab", {0x09, 0x0F}},  {"backspace", {0x08, 0x0E}}, {"pgup", {0xE0, 0x49}},
     {"pgdn", {0xE0, 0x51}}, {"home", {0xE0, 0x47}},      {"end", {0xE0, 0x4F}},
@@ -23,6 +23,7 @@ constexpr std::array<NamedKey, 27> kNamedKeys = {{
     {"f4", {0x00, 0x3E}},   {"f5", {0x00, 0x3F}},        {"f6", {0x00, 0x40}},
     {"f7", {0x00, 0x41}},   {"f8", {0x00, 0x42}},        {"f9", {0x00, 0x43}},
     {"f10", {0x00, 0x44}},  {"f11", {0x00, 0x85}},       {"f12", {0x00, 0x86}},
+    {"hash", {'#', 0x04}},  // '#' itself starts a comment
 }};
 
 // Scan codes of the US layout for the printable characters, by character.
@@ -118,13 +119,19 @@ std::string KeyName(KeyStroke k) {
   for (const NamedKey& n : kNamedKeys) {
     if (n.Key.Char == k.Char && n.Key.Scan == k.Scan) return n.Name;
   }
-  // '#' would start a comment: it is written as a raw pair.
+  // '#' with another scan code would start a comment: it is written as a raw pair.
   if (k.Char >= 0x21 && k.Char <= 0x7E && k.Char != '#' &&
       ScanOfChar(static_cast<char>(k.Char)) == k.Scan)
     return std::string(1, static_cast<char>(k.Char));
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%02X:0x%02X", k.Char, k.Scan);
   return buf;
+}
+
+bool ParseSeed(std::string_view text, uint64_t& seed) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return ec == std::errc() && p == text.data() + text.size();
 }
 
 bool ParseScript(std::string_view text, Script& out, std::string& error) {
@@ -148,8 +155,10 @@ bool ParseScript(std::string_view text, Script& out, std::string& error) {
     long long n = 0;
     if (w[0] == "seed") {
       if (sawEvent || out.Seed) return fail("the seed line must come first");
-      if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0) return fail("seed needs one number");
-      out.Seed = static_cast<uint64_t>(n);
+      uint64_t seed = 0;
+      if (w.size() != 2 || !ParseSeed(w[1], seed))
+        return fail("seed needs one number from 0 to 18446744073709551615");
+      out.Seed = seed;
       continue;
     }
     if (!ParseNumber(w[0], n) || n < 1 || n > UINT32_MAX) return fail("a frame number from 1");
@@ -238,4 +247,17 @@ void ApplyScriptEvent(PC& pc, const ScriptEvent& e) {
       pc.Keyboard().Push(e.Key);
       break;
   }
+}
+
+std::vector<KeyStroke> ScriptPlayer::Play(PC& pc, uint32_t frame) {
+  std::vector<KeyStroke> taken;
+  for (; next_ < script_.Events.size() && script_.Events[next_].Frame <= frame; ++next_) {
+    const ScriptEvent& e = script_.Events[next_];
+    if (e.Action == ScriptAction::Key) {
+      if (pc.Keyboard().Push(e.Key)) taken.push_back(e.Key);
+    } else {
+      ApplyScriptEvent(pc, e);
+    }
+  }
+  return taken;
 }

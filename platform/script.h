@@ -6,6 +6,7 @@
 //   10 press left         left | right | middle | shift | ctrl | alt
 //   12 release left
 //   20 key s              a printable character, a key name or a raw pair 0xE0:0x49
+//   21 key hash           '#', which as itself would start a comment
 // The headless runner replays scripts; the desktop game records them.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -34,6 +36,10 @@ struct Script {
   std::vector<ScriptEvent> Events;  // in frame order
 };
 
+// A seed as the seed line and the runner's --seed take it: a decimal whole
+// number from 0 to 2^64 - 1, nothing else.
+bool ParseSeed(std::string_view text, uint64_t& seed);
+
 // Parses a script; on a fault returns false and sets error to "line N: what".
 bool ParseScript(std::string_view text, Script& out, std::string& error);
 
@@ -42,7 +48,8 @@ std::string FormatScriptEvent(const ScriptEvent& e);
 
 // A key by its script name: a printable character, a name (esc, enter, space,
 // tab, backspace, pgup, pgdn, home, end, ins, del, up, down, left, right,
-// f1 .. f12) or a raw pair "0xE0:0x49".
+// f1 .. f12, and hash for '#', which would start a comment) or a raw pair
+// "0xE0:0x49".
 std::optional<KeyStroke> KeyByName(std::string_view name);
 
 // The script name of a key: the inverse of KeyByName.
@@ -50,3 +57,21 @@ std::string KeyName(KeyStroke k);
 
 // Applies one event to the machine's devices.
 void ApplyScriptEvent(PC& pc, const ScriptEvent& e);
+
+// Plays a script into the machine, frame by frame.
+class ScriptPlayer {
+ public:
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(Script script) : script_(std::move(script)) {}
+
+  // Applies the events of every frame up to this one that have not been
+  // applied yet. Returns the keys that the keyboard buffer took.
+  std::vector<KeyStroke> Play(PC& pc, uint32_t frame);
+  // True once every event has been applied.
+  bool Done() const { return next_ >= script_.Events.size(); }
+  const Script& Played() const { return script_; }
+
+ private:
+  Script script_;
+  size_t next_ = 0;
+};

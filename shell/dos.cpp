@@ -1,5 +1,9 @@
 #include "shell/dos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -17,14 +21,60 @@ bool SameNoCase(const std::string& a, const std::string& b) {
          });
 }
 
-// The DOS error code for a file that could not be opened at path.
-int OpenErrorCode(const fs::path& path) {
-  std::error_code ec;
-  fs::path parent = path.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) return 3;
-  if (fs::is_directory(path, ec)) return 5;  // access denied
-  if (!fs::exists(path, ec)) return 2;
-  return 5;
+// The DOS error code for a file that could not be opened at path, from the
+// host's error number.
+int OpenErrorCode(const fs::path& path, int error) {
+  switch (error) {
+    case ENOENT: {
+      std::error_code ec;
+      fs::path parent = path.parent_path();
+      return !parent.empty() && !fs::is_directory(parent, ec) ? 3 : 2;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;  // access denied: no permission, a directory, a read-only disk
+  }
+}
+
+// Opens path with the given open flags as a stream of the given mode, and
+// only when it is a regular file: a FIFO or a device (which may never end or
+// never answer) and a directory are refused with 5, access denied. The open
+// itself never waits: a FIFO is opened without blocking and then refused.
+std::FILE* OpenRegular(const fs::path& path, int flags, const char* mode, int& code) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    code = OpenErrorCode(path, errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    code = 5;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    ::close(fd);
+    code = 4;
+    return nullptr;
+  }
+  code = 0;
+  return f;
+}
+
+// Opening for appending fails when the file does not exist: 2, whatever the
+// reason it is missing; 5 when it is there and may not be written.
+std::FILE* OpenAppend(const fs::path& path, int& code) {
+  std::FILE* h = OpenRegular(path, O_WRONLY | O_APPEND, "ab", code);
+  if (!h && code != 5) code = 2;
+  return h;
 }
 
 }  // namespace
@@ -37,8 +87,11 @@ TextFile::~TextFile() {
   if (Handle) std::fclose(Handle);
 }
 
-fs::path Dos::HostPath(const std::string& dosName) const {
-  fs::path p = workDir_;
+namespace {
+
+// The host path of a DOS path below root.
+fs::path Resolve(const fs::path& root, const std::string& dosName) {
+  fs::path p = root;
   size_t i = 0;
   while (i <= dosName.size()) {
     size_t j = dosName.find_first_of("\\/", i);
@@ -64,23 +117,48 @@ fs::path Dos::HostPath(const std::string& dosName) const {
   return p;
 }
 
+}  // namespace
+
+fs::path Dos::HostPath(const std::string& dosName) const {
+  if (homeDir_ != dataDir_) {
+    fs::path own = Resolve(homeDir_, dosName);
+    std::error_code ec;
+    if (fs::is_regular_file(own, ec)) return own;
+  }
+  return Resolve(dataDir_, dosName);
+}
+
+fs::path Dos::WritePath(const std::string& dosName) const {
+  return Resolve(homeDir_, dosName);
+}
+
+void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) const {
+  fault_ = FileFault{name, code, writing, false};
+  throw RunError{code, place};
+}
+
+void Dos::FailRead(const std::string& name, uint32_t place, bool hostError) const {
+  fault_ = FileFault{name, 100, false, hostError};
+  throw RunError{100, place};
+}
+
 int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
   Close(f);
-  fs::path path = HostPath(name);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return 5;
-  f.Handle = std::fopen(path.c_str(), "rb");
-  return f.Handle ? 0 : OpenErrorCode(path);
+  f.Name = name;
+  int code = 0;
+  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
+  return code;
 }
 
 void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
   int code = TryOpenRead(name, f);
-  if (code != 0) throw RunError{code, place};
+  if (code != 0) Fail(name, code, place);
 }
 
 void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
   if (n == 0) return;
-  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) throw RunError{100, place};
+  if (f.Handle && std::fread(buffer, 1, n, f.Handle) == n) return;
+  FailRead(f.Name, place, f.Handle && std::ferror(f.Handle));
 }
 
 uint8_t Dos::ReadByte(ByteFile& f, uint32_t place) const {
@@ -111,11 +189,18 @@ void Dos::Close(ByteFile& f) const {
 
 void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
   Close(f);
-  fs::path path = HostPath(name);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw RunError{5, place};
-  f.Handle = std::fopen(path.c_str(), "rb");
-  if (!f.Handle) throw RunError{OpenErrorCode(path), place};
+  int code = 0;
+  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
+  f.Name = name;
+  f.Place = place;
+  if (!f.Handle) Fail(name, code, place);
+}
+
+// A character of a text file; a failed read is a fatal error, not the end.
+int Dos::ReadChar(TextFile& f) const {
+  int ch = std::fgetc(f.Handle);
+  if (ch == EOF && std::ferror(f.Handle)) FailRead(f.Name, f.Place, true);
+  return ch;
 }
 
 std::string Dos::ReadLine(TextFile& f) const {
@@ -125,10 +210,10 @@ std::string Dos::ReadLine(TextFile& f) const {
   std::string line;
   if (!f.Handle) return line;
   for (;;) {
-    int ch = std::fgetc(f.Handle);
+    int ch = ReadChar(f);
     if (ch == EOF || ch == '\n') break;
     if (ch == '\r') {
-      int next = std::fgetc(f.Handle);
+      int next = ReadChar(f);
       if (next == '\n' || next == EOF) break;
       std::ungetc(next, f.Handle);
     }
@@ -143,7 +228,7 @@ std::string Dos::ReadLine(TextFile& f) const {
 
 bool Dos::Eof(TextFile& f) const {
   if (!f.Handle) return true;
-  int ch = std::fgetc(f.Handle);
+  int ch = ReadChar(f);
   if (ch == EOF || ch == 0x1A) return true;
   std::ungetc(ch, f.Handle);
   return false;
@@ -155,32 +240,27 @@ void Dos::Close(TextFile& f) const {
 }
 
 int Dos::CreateText(const std::string& name) const {
-  fs::path path = HostPath(name);
-  std::FILE* h = std::fopen(path.c_str(), "wb");
-  if (!h) return OpenErrorCode(path);
-  std::fclose(h);
-  return 0;
+  int code = 0;
+  std::FILE* h = OpenRegular(WritePath(name), O_WRONLY | O_CREAT | O_TRUNC, "wb", code);
+  if (h) std::fclose(h);
+  return code;
 }
 
 int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t place) const {
-  fs::path path = HostPath(name);
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
-  std::FILE* h = std::fopen(path.c_str(), "ab");
-  if (!h) return OpenErrorCode(path);
+  int code = 0;
+  std::FILE* h = OpenAppend(WritePath(name), code);
+  if (!h) return code;
   bool ok = std::fwrite(text.data(), 1, text.size(), h) == text.size() &&
             std::fwrite("\r\n", 1, 2, h) == 2;
   ok = (std::fclose(h) == 0) && ok;
-  if (!ok) throw RunError{101, place};
+  if (!ok) Fail(name, 101, place, true);
   return 0;
 }
 
 int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const {
-  fs::path path = HostPath(name);
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return OpenErrorCode(path) == 5 ? 5 : 2;
-  std::FILE* h = std::fopen(path.c_str(), "ab");
-  if (!h) return OpenErrorCode(path);
+  int code = 0;
+  std::FILE* h = OpenAppend(WritePath(name), code);
+  if (!h) return code;
   std::fwrite(text.data(), 1, text.size(), h);
   std::fwrite("\r\n", 1, 2, h);
   std::fclose(h);
@@ -188,6 +268,12 @@ int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const
 }
 
 void Dos::WriteLine(const std::string& text) const {
+  *out_ << text << '\n';
+  out_->flush();
+  if (!*out_) throw RunError{101, 0};
+}
+
+void Dos::WriteLineQuiet(const std::string& text) const {
   *out_ << text << '\n';
   out_->flush();
 }

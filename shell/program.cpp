@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <array>
+#include <new>
 
 #include "battle/kinds.h"
 #include "lib/gl_fade.h"
@@ -9,7 +10,7 @@
 #include "shell/game.h"
 #include "shell/versiong.h"
 
-const char* const CreditLine = "Kestrom - a space battle, brought back by the Kestrom Team";
+const char* const CreditLine = "Kestrom - a space battle by the Kestrom Team";
 
 namespace {
 
@@ -148,6 +149,14 @@ void LeaveMachineUsable(Game& g) {
   if (g.pc.VideoMode() != VideoModeText) SetTextMode(g.pc);
 }
 
+// A fatal run-time error: its line on standard output (a failed write is not
+// noticed any more) and its number as the exit code.
+int FatalStop(Game& g, const RunError& e) {
+  LeaveMachineUsable(g);
+  g.dos.WriteLineQuiet(RunErrorText(e));
+  return e.Code;
+}
+
 }  // namespace
 
 bool LoadBackground(Game& g) {
@@ -240,26 +249,30 @@ void StartProgram(Game& g) {
 
 int RunProgram(Game& g) {
   try {
-    StartProgram(g);
-    while (RunFrame(g)) {
+    try {
+      StartProgram(g);
+      while (RunFrame(g)) {
+      }
+      StopProgram(g);
+      return 0;
+    } catch (const CapacityStop& s) {
+      LeaveMachineUsable(g);
+      g.dos.WriteLine(s.Message);
+      return 1;
+    } catch (const DomainStop&) {
+      LeaveMachineUsable(g);
+      g.dos.WriteLine("****** Fonction arcsin ******");
+      g.dos.WriteLine("********* OVERFLOW **********");
+      return 0;
+    } catch (const ProgramStop& s) {
+      LeaveMachineUsable(g);
+      return s.Code;
     }
-    StopProgram(g);
-    return 0;
   } catch (const RunError& e) {
-    LeaveMachineUsable(g);
-    g.dos.WriteLine(RunErrorText(e));
-    return e.Code;
-  } catch (const CapacityStop& s) {
-    LeaveMachineUsable(g);
-    g.dos.WriteLine(s.Message);
-    return 1;
-  } catch (const DomainStop&) {
-    LeaveMachineUsable(g);
-    g.dos.WriteLine("****** Fonction arcsin ******");
-    g.dos.WriteLine("********* OVERFLOW **********");
-    return 0;
-  } catch (const ProgramStop& s) {
-    LeaveMachineUsable(g);
-    return s.Code;
+    // A fatal error, or the failed write of a stop's own text (101).
+    return FatalStop(g, e);
+  } catch (const std::bad_alloc&) {
+    // A block the heap refused wherever it was asked for: heap overflow.
+    return FatalStop(g, RunError{203, FaultPlace(kProgramUnit, 0x0E00)});
   }
 }

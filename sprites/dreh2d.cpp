@@ -229,14 +229,15 @@ void D2DReset(Dreh2D& d) {
 }
 
 void D2DAllocate(Dreh2D& d) {
-  d.PointColour = std::make_unique<std::array<uint8_t, MaxPicturePoints>>();
-  d.PointRadius = std::make_unique<std::array<double, MaxPicturePoints>>();
-  d.PointAngle = std::make_unique<std::array<double, MaxPicturePoints>>();
-  d.PictureStart = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.PictureMaxX = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.PictureMaxY = std::make_unique<std::array<uint16_t, MaxPictures + 1>>();
-  d.DrawPoints = std::make_unique<std::array<D2DDrawPoint, MaxPicturePoints>>();
-  d.DrawLists = std::make_unique<std::array<D2DDrawList, MaxPictures + 1>>();
+  constexpr uint32_t place = FaultPlace(kDreh2DUnit, 0x0010);
+  d.PointColour = HeapBlock<std::array<uint8_t, MaxPicturePoints>>(place);
+  d.PointRadius = HeapBlock<std::array<double, MaxPicturePoints>>(place);
+  d.PointAngle = HeapBlock<std::array<double, MaxPicturePoints>>(place);
+  d.PictureStart = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.PictureMaxX = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
+  d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
+  d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
 }
 
 void D2DRelease(Dreh2D& d) {

@@ -10,7 +10,7 @@ constexpr uint16_t kV2DUnit = 0x0006;
 }  // namespace
 
 void V2DAllocate(V2D& v) {
-  v.FramePixels = std::make_unique<std::array<uint8_t, MaxFramePixels>>();
+  v.FramePixels = HeapBlock<std::array<uint8_t, MaxFramePixels>>(FaultPlace(kV2DUnit, 0x0010));
   v.NextFramePixel = 1;
   v.NextFrameSlot = 1;
 }

@@ -195,23 +195,24 @@ void DesktopBackend::ToggleFullscreen() {
   Draw();
 }
 
-// The screen as kestrom-NNNN.png in the working directory; an existing file
+// The screen as kestrom-NNNN.png in the player's directory; an existing file
 // is never replaced.
 void DesktopBackend::Screenshot(PC& pc) {
   for (; nextScreenshot_ <= 9999; ++nextScreenshot_) {
     char name[32];
     std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_);
-    std::FILE* file = std::fopen(name, "wbx");
+    const std::filesystem::path path = playerDir_ / name;
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (!file && errno == EEXIST) continue;
     ++nextScreenshot_;
     bool written = file && WriteIndexedPng(file, pc.DisplayMemory(), pc.Colours());
     if (file && std::fclose(file) != 0) written = false;
     if (!written) {
-      std::cerr << "kestrom: cannot write " << name << "\n";
-      if (file) std::remove(name);
+      std::cerr << "kestrom: cannot write " << path.string() << "\n";
+      if (file) std::remove(path.c_str());
       return;
     }
-    std::cerr << "kestrom: screenshot " << name << "\n";
+    std::cerr << "kestrom: screenshot " << path.string() << "\n";
     if (recorder_) recorder_->Screenshot(name, presentedFrame_);
     return;
   }
@@ -445,7 +446,13 @@ void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
     HandleEvent(pc, e);
   UpdateTitle(true);
   DeviceState before = DeviceState::Of(pc);
-  std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
+  std::vector<KeyStroke> keys;
+  if (!replay_.Done()) {
+    queue_ = InputQueue();  // the player's input waits for the recording's end
+    keys = replay_.Play(pc, frame);
+  } else {
+    keys = queue_.ApplyTo(pc);
+  }
   if (recorder_) recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
 }
 

@@ -13,6 +13,9 @@
 // the game's cursor at the same spot. While paused the PC stands still (no
 // ticks, no frames, no input) and the window presents only when it must.
 //
+// In a replay the game's input comes from the recording alone until its last
+// event; the player's own input counts from then on. Host keys work throughout.
+//
 // SDL's video subsystem must be initialised before the backend is made.
 #pragma once
 
@@ -21,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,7 @@
 #include "platform/host_picture.h"
 #include "platform/pause.h"
 #include "platform/pc.h"
+#include "platform/script.h"
 #include "platform/title.h"
 
 class DesktopBackend : public Backend {
@@ -48,6 +53,10 @@ class DesktopBackend : public Backend {
   void StopTimer();
   // Each frame's input goes to the recorder as well (null: none).
   void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
+  // Plays a recording's input into the game before the player's.
+  void SetReplay(Script script) { replay_ = ScriptPlayer(std::move(script)); }
+  // Where screenshots go: the player's directory.
+  void SetPlayerDirectory(std::filesystem::path dir) { playerDir_ = std::move(dir); }
   // The battle whose fleets the title counts; read only, between frames.
   void WatchCrafts(const CraftTable* crafts) { crafts_ = crafts; }
 
@@ -114,6 +123,8 @@ class DesktopBackend : public Backend {
   uint32_t tickEvent_ = 0;
 
   Recorder* recorder_ = nullptr;
+  ScriptPlayer replay_;
+  std::filesystem::path playerDir_;
   uint32_t presentedFrame_ = 0;
   int nextScreenshot_ = 1;
 };

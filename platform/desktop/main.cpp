@@ -1,7 +1,9 @@
 // kestrom: the game in a window on the desktop.
 //
-// The command line is the game's own (only the first argument counts);
-// presentation settings come from the environment (see settings.h).
+// Host options come first (see command_line.h); the rest is the game's own
+// command line, of which only the first argument counts. Presentation
+// settings also come from the environment (see settings.h). The data and
+// the player's files are found as directories.h says.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -11,15 +13,25 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
+#include "platform/desktop/command_line.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
+#include "platform/directories.h"
+#include "platform/script.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// Exit codes of a recording that cannot be replayed (EX_NOINPUT, EX_DATAERR).
+constexpr int kNoReplayFile = 66;
+constexpr int kBadReplayFile = 65;
 
 // SDL falls back on drivers that draw nowhere when there is no display; they
 // count only when asked for by name.
@@ -37,48 +49,111 @@ bool OpenDisplay() {
   return true;
 }
 
+// A recording is the player's file: a relative name is in the player's directory.
+fs::path RecordingPath(const std::string& name, const fs::path& home) {
+  return fs::path(name).is_absolute() ? fs::path(name) : home / name;
+}
+
+// A recording to replay: a relative name as the shell gives it, else in the
+// player's directory.
+fs::path ReplayPath(const std::string& name, const fs::path& home) {
+  std::error_code ec;
+  if (fs::path(name).is_absolute() || fs::exists(name, ec)) return name;
+  return home / name;
+}
+
+// Reads the recording; false (with the line written) when it cannot be replayed.
+bool ReadReplay(const fs::path& path, Script& script, int& code) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "kestrom: cannot read the recording " << path.string() << "\n";
+    code = kNoReplayFile;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), script, error)) {
+    std::cerr << "kestrom: " << path.string() << ": " << error << "\n";
+    code = kBadReplayFile;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  DesktopSettings settings =
-      ReadSettings([](const char* name) { return std::getenv(name); }, std::cerr);
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    std::cerr << "kestrom: " << error << "\n" << DesktopUsage;
+    return UsageExitCode;
+  }
+  if (line.Help) {
+    std::cout << DesktopUsage;
+    return 0;
+  }
+  if (line.Version) {
+    std::cout << "kestrom " << KESTROM_VERSION << "\n";
+    return 0;
+  }
+
+  EnvLookup env = [](const char* name) { return std::getenv(name); };
+  DesktopSettings settings = ReadSettings(env, std::cerr);
+  ApplyCommandLine(line, settings);
+  const Directories dirs = FindDirectories(line.Dirs, env, ThisHost(argv[0]));
+
+  Script replay;
+  int code = 0;
+  if (!line.ReplayPath.empty() && !ReadReplay(ReplayPath(line.ReplayPath, dirs.Home), replay, code))
+    return code;
   if (!OpenDisplay()) {
     std::cerr << "kestrom: no display to open: " << SDL_GetError() << "\n";
     return 1;
   }
+  MakePlayerDirectory(dirs);
 
-  int code = 0;
   {
     DesktopBackend backend(settings);
+    backend.SetPlayerDirectory(dirs.Home);
     PC pc(backend);
+    std::optional<uint64_t> seed = replay.Seed;
 
     std::ofstream recordFile;
     std::optional<Recorder> recorder;
     if (!settings.RecordPath.empty()) {
-      recordFile.open(settings.RecordPath, std::ios::binary | std::ios::trunc);
+      const fs::path recordPath = RecordingPath(settings.RecordPath, dirs.Home);
+      recordFile.open(recordPath, std::ios::binary | std::ios::trunc);
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
-        TimeOfDay t = backend.Clock();
-        uint64_t seed = ((t.Hour * 60u + t.Minute) * 60u + t.Second) * 100u + t.Hundredths;
-        pc.SeedOverride = seed;
+        if (!seed) {
+          TimeOfDay t = backend.Clock();
+          seed = ((t.Hour * 60u + t.Minute) * 60u + t.Second) * 100u + t.Hundredths;
+        }
         recorder.emplace(recordFile);
-        recorder->Seed(seed);
+        recorder->Seed(*seed);
         backend.SetRecorder(&*recorder);
       } else {
-        std::cerr << "kestrom: cannot write the recording " << settings.RecordPath
+        std::cerr << "kestrom: cannot write the recording " << recordPath.string()
                   << "; playing without it\n";
       }
     }
+    pc.SeedOverride = seed;
+    if (!line.ReplayPath.empty()) backend.SetReplay(std::move(replay));
 
-    Dos dos(std::filesystem::current_path(), std::cout, argc > 1 ? argv[1] : "");
+    const std::string firstArg = line.GameArguments.empty() ? "" : line.GameArguments.front();
+    Dos dos(dirs.Data, dirs.Home, std::cout, firstArg);
     auto game = std::make_unique<Game>(pc, dos);
     backend.WatchCrafts(&game->world.crafts);
     backend.StartTimer(pc);
     code = RunProgram(*game);
     backend.StopTimer();
     if (recorder) recorder->Finish(pc.Frame());
+    std::cout.flush();
+    if (std::string note = FileFaultNote("kestrom", dos, code); !note.empty())
+      std::cerr << note << "\n";
   }
-  std::cout.flush();
   SDL_Quit();
   return code;
 }

@@ -1,9 +1,6 @@
 #include "platform/desktop/settings.h"
 
 #include <charconv>
-#include <string_view>
-
-namespace {
 
 bool ParseWhole(std::string_view s, int lo, int hi, int& out) {
   if (s.empty() || s.size() > 3) return false;
@@ -16,6 +13,8 @@ bool ParseWhole(std::string_view s, int lo, int hi, int& out) {
   out = v;
   return true;
 }
+
+namespace {
 
 void ReadSwitch(const EnvLookup& env, const char* name, bool& value, std::ostream& warnings) {
   const char* text = env(name);

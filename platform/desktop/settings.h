@@ -1,5 +1,5 @@
-// The desktop game's settings, from the environment: the game's command line
-// is the game's own.
+// The desktop game's settings, from the environment (the command line's
+// options, in command_line.h, win over these):
 //
 //   KESTROM_SCALE=N        window scale 1..16 (default: the largest that fits the desktop)
 //   KESTROM_ASPECT=0|1     0: square pixels; 1 (default): the 4:3 shape
@@ -10,9 +10,11 @@
 // A value that does not parse is ignored with a warning line.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
+
+#include "platform/environment.h"
 
 struct DesktopSettings {
   int Scale = 0;  // 0: fit the desktop
@@ -22,7 +24,7 @@ struct DesktopSettings {
   bool AutoPause = true;
 };
 
-// Looks up one environment variable; null when it is not set.
-using EnvLookup = std::function<const char*(const char* name)>;
-
 DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings);
+
+// A whole number lo..hi written in at most three digits, nothing else.
+bool ParseWhole(std::string_view s, int lo, int hi, int& out);

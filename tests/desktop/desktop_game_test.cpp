@@ -22,59 +22,15 @@
 #include "platform/script.h"
 #include "support/fixture.h"
 #include "support/json.h"
+#include "x_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool OnPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program with extra environment variables, in dir, with its
-// standard output and error in files. Returns its process id.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& dir, const fs::path& out, const fs::path& err) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(dir.c_str()) != 0) _exit(126);
-  int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(o, 1);
-  dup2(e, 2);
-  int nul = open("/dev/null", O_RDONLY);
-  dup2(nul, 0);
-  for (const std::string& v : env)
-    putenv(const_cast<char*>(v.c_str()));
-  std::vector<char*> argv;
-  for (const std::string& a : args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-// The exit code, or nullopt when the process has not ended within the time.
-std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  auto until = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < until) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return done();
-}
+using xsession::Spawn;
+using xsession::WaitExit;
+using xsession::WaitFor;
 
 struct IndexedPng {
   int Width = 0;
@@ -117,33 +73,12 @@ bool ReadIndexedPng(const fs::path& path, IndexedPng& out) {
 class DesktopGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import"))
-      GTEST_SKIP() << "the desktop game test needs Xvfb, xdotool and ImageMagick's import "
-                      "(apt-get install xvfb xdotool imagemagick)";
+    if (!xsession::OnPath("import"))
+      GTEST_SKIP()
+          << "the desktop game's tests need ImageMagick's import (apt-get install imagemagick)";
+    std::string problem = x_.Start();
+    if (!problem.empty()) GTEST_SKIP() << problem;
     dir_ = fixture::TempDir("desktop-game");
-    // Xvfb picks a free display and tells its number on a pipe; it keeps the
-    // pointer where a test puts it when no client is connected.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      close(fds[0]);
-      int nul = open("/dev/null", O_RDWR);
-      dup2(nul, 1);
-      dup2(nul, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
   }
 
   void TearDown() override {
@@ -151,79 +86,38 @@ class DesktopGame : public ::testing::Test {
       kill(game_, SIGKILL);
       waitpid(game_, nullptr, 0);
     }
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
   }
 
-  // Runs xdotool on the test's display; returns its standard output.
-  std::string Xdo(const std::string& args) {
-    std::string cmd = "DISPLAY=" + display_ + " timeout 10 xdotool " + args + " 2>/dev/null";
-    std::string out;
-    if (std::FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, p))
-        out += buf;
-      pclose(p);
-    }
-    return out;
-  }
+  std::string Xdo(const std::string& args) { return x_.Xdo(args); }
 
   void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
 
-  pid_t StartGame(const std::vector<std::string>& env) {
-    std::vector<std::string> all = {"DISPLAY=" + display_};
+  pid_t StartGame(const std::vector<std::string>& env, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
     all.insert(all.end(), env.begin(), env.end());
-    game_ = Spawn({KESTROM_GAME_PATH}, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
+    std::vector<std::string> line = {KESTROM_GAME_PATH};
+    line.insert(line.end(), args.begin(), args.end());
+    game_ = Spawn(line, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
     return game_;
   }
 
   // The game's window, once it is shown.
-  std::string GameWindow() {
-    std::string id = Xdo("search --sync --name '^Kestrom'");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-      id.pop_back();
-    return id.substr(0, id.find('\n'));
-  }
+  std::string GameWindow() { return x_.Window("^Kestrom"); }
 
-  // The window's title, as the window manager would show it.
-  std::string Title(const std::string& window) {
-    std::string t = Xdo("getwindowname " + window);
-    while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
-      t.pop_back();
-    return t;
-  }
-
+  std::string Title(const std::string& window) { return x_.Title(window); }
+  std::vector<uint8_t> Shown(const std::string& window) { return x_.Shown(window); }
   bool TitleHas(const std::string& window, const std::string& part) {
     return WaitFor([&] { return Title(window).find(part) != std::string::npos; },
                    std::chrono::seconds(3));
   }
 
-  // What the window shows, as 8-bit red, green, blue a pixel, row by row.
-  std::vector<uint8_t> Shown(const std::string& window) {
-    std::string cmd =
-        "DISPLAY=" + display_ + " timeout 10 import -window " + window + " -depth 8 rgb:-";
-    std::vector<uint8_t> out;
-    if (std::FILE* p = popen(cmd.c_str(), "r")) {
-      char buf[65536];
-      size_t n = 0;
-      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        out.insert(out.end(), buf, buf + n);
-      pclose(p);
-    }
-    return out;
-  }
-
+  xsession::XServer x_;
   fs::path dir_;
-  std::string display_;
-  pid_t xvfb_ = -1;
   pid_t game_ = -1;
 };
 
-const std::vector<std::string> kClosingText = {
-    "Kestrom - a space battle, brought back by the Kestrom Team", "bugs:", "",
-    "selten Gleitkommafehler"};
+const std::vector<std::string> kClosingText = {"Kestrom - a space battle by the Kestrom Team",
+                                               "bugs:", "", "selten Gleitkommafehler"};
 
 // A recording's events other than the mouse's motion, without their frames.
 std::vector<std::string> EventsBesidesMotion(const Script& rec) {
@@ -537,6 +431,44 @@ TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
   }
   EXPECT_GT(selected[1], 0);
   EXPECT_GT(selected[2], 0);
+}
+
+TEST_F(DesktopGame, AReplayPlaysTheRecordingsInputAndThenThePlayers) {
+  fixture::WriteData(dir_);
+  const std::vector<std::string> recorded = {"5 key s", "40 mouse 100 100", "60 key f",
+                                             "90 press left", "92 release left"};
+  std::string script = "seed 4242\n";
+  for (const std::string& line : recorded)
+    script += line + "\n";
+  fixture::WriteText(dir_ / "battle.txt", script);
+  StartGame({}, {"--scale", "1", "--replay", "battle.txt", "--record", "again.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  Xdo("windowfocus --sync " + window);
+  Xdo("key d");  // while the recording plays, the game's keys are the recording's
+  // Esc until the game takes it: the first one after the recording's end.
+  std::optional<int> code;
+  for (int tries = 0; tries < 60 && !code; ++tries) {
+    Xdo("key Escape");
+    code = WaitExit(game_, std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(code) << "the game did not end on Esc";
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+
+  // Recorded again, the session is the recording's seed and input, then the
+  // player's Esc.
+  Script again;
+  std::string error;
+  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "again.txt"), again, error)) << error;
+  EXPECT_EQ(again.Seed, 4242u);
+  std::vector<std::string> lines;
+  for (const ScriptEvent& e : again.Events)
+    lines.push_back(FormatScriptEvent(e));
+  ASSERT_EQ(lines.size(), recorded.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), recorded);
+  EXPECT_TRUE(lines.back().ends_with(" key esc")) << lines.back();
+  EXPECT_GT(again.Events.back().Frame, 92u);
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

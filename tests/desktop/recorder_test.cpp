@@ -104,4 +104,13 @@ TEST(Recorder, AFrameWithoutChangesWritesNothing) {
   EXPECT_EQ(text.str(), "4 mouse 101 50\n");
 }
 
+TEST(Recorder, TheHashKeyIsWrittenByName) {
+  std::ostringstream text;
+  Recorder rec(text);
+  DeviceState s{100, 50, 0, 0};
+  rec.Frame(6, s, s, {{'#', 0x04}, {'#', 0x2B}});
+  EXPECT_EQ(text.str(), "6 key hash\n6 key 0x23:0x2B\n")
+      << "'#' as itself would start a comment; one of another scan code is a raw pair";
+}
+
 }  // namespace

@@ -179,7 +179,8 @@ TEST(ScreenRun, StoresThatOverflowStopWithAMessageAfterTheirLogLine) {
     if (!c.file.empty()) {
       fixture::WriteBytes(dir / "ep" / c.file, fixture::SolidEp(c.size, c.size, 7));
     }
-    const fixture::RunResult run = fixture::RunHeadless({"--data", dir.string(), "--seed", "1"});
+    const fixture::RunResult run =
+        fixture::RunHeadless({"--data", dir.string(), "--seed", "1", "--frames", "1"});
     EXPECT_EQ(run.Code, 1) << c.name;
     EXPECT_EQ(fixture::Lines(run.Out), std::vector<std::string>{c.message}) << c.name;
     const std::vector<std::string> log = fixture::Lines(fixture::ReadText(dir / "kestrom.log"));
@@ -194,7 +195,8 @@ TEST(ScreenRun, APictureShorterThanItsHeaderIsRunTimeError100) {
   std::vector<uint8_t> ship = fixture::SolidEp(5, 7, 9);
   ship.resize(ship.size() - 3);
   fixture::WriteBytes(dir / "ep" / "ship2.ep", ship);
-  const fixture::RunResult run = fixture::RunHeadless({"--data", dir.string(), "--seed", "1"});
+  const fixture::RunResult run =
+      fixture::RunHeadless({"--data", dir.string(), "--seed", "1", "--frames", "1"});
   EXPECT_EQ(run.Code, 100);
   const std::vector<std::string> out = fixture::Lines(run.Out);
   ASSERT_EQ(out.size(), 1u);

@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKESTROM_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+cmake --build build-fuzz -j"${KESTROM_JOBS:-$(nproc)}"
 mkdir -p build-fuzz/findings
-for target in picture directory frame palette background; do
+for target in picture directory frame palette background script png; do
   work=build-fuzz/corpus/$target
   mkdir -p "$work"
   echo "fuzzing $target for ${seconds}s"

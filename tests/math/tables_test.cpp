@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
+#include "math/exact_degrees.h"
+
 TEST(Tables, EntriesBelongToTheirOwnDegree) {
   Tables t;
   EXPECT_TRUE(InitSinTable(t));
@@ -27,6 +32,26 @@ TEST(Tables, EntriesBelongToTheirOwnDegree) {
   EXPECT_EQ(t.CosTable[180], -1.0);
   EXPECT_EQ(t.SinTable.size(), 361u);
   EXPECT_EQ(t.CosTable.size(), 361u);
+}
+
+// Every entry is the nearest double to the exact sine or cosine of its
+// degree (strtod rounds a decimal text to the nearest double), to the last
+// bit, and no zero is a negative zero.
+TEST(Tables, EveryEntryIsTheNearestDoubleToTheExactValue) {
+  Tables t;
+  InitSinTable(t);
+  InitCosTable(t);
+  for (int i = 0; i <= 360; ++i) {
+    EXPECT_EQ(t.SinTable[i], std::strtod(kExactDegrees[i].Sin, nullptr)) << "sin " << i;
+    EXPECT_EQ(t.CosTable[i], std::strtod(kExactDegrees[i].Cos, nullptr)) << "cos " << i;
+    EXPECT_FALSE(std::signbit(t.SinTable[i]) && t.SinTable[i] == 0) << "sin " << i;
+    EXPECT_FALSE(std::signbit(t.CosTable[i]) && t.CosTable[i] == 0) << "cos " << i;
+  }
+  for (int d = 0; d <= 720; ++d) {
+    const ExactDegree& e = kExactDegrees[d <= 360 ? d : d - 360];
+    EXPECT_EQ(t.SinCosTable[d][0], std::strtod(e.Sin, nullptr)) << d;
+    EXPECT_EQ(t.SinCosTable[d][1], std::strtod(e.Cos, nullptr)) << d;
+  }
 }
 
 TEST(Tables, DegToRad) {

@@ -99,3 +99,80 @@ TEST(Script, EventsReachTheDevices) {
   EXPECT_EQ(pc.Mouse().Buttons, 0);
   EXPECT_EQ(pc.KeyFlags(), KeyFlagLeftShift | KeyFlagCtrl);
 }
+
+TEST(Script, HashHasAKeyName) {
+  std::optional<KeyStroke> hash = KeyByName("hash");
+  ASSERT_TRUE(hash);
+  EXPECT_EQ(hash->Char, '#');
+  EXPECT_EQ(hash->Scan, 0x04);  // Shift with 3 on the US layout
+  EXPECT_EQ(KeyName(*hash), "hash");
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("7 key hash # the key, then a comment\n", s, error)) << error;
+  ASSERT_EQ(s.Events.size(), 1u);
+  EXPECT_EQ(s.Events[0].Key.Char, '#');
+  EXPECT_EQ(FormatScriptEvent(s.Events[0]), "7 key hash");
+}
+
+TEST(Script, TheSeedLineTakesEveryNumberOfSixtyFourBits) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint64_t seed;
+  };
+  const Case cases[] = {
+      {"0", true, 0},
+      {"12345", true, 12345},
+      {"9223372036854775808", true, 9223372036854775808u},  // beyond a signed 64-bit number
+      {"18446744073709551615", true, UINT64_MAX},
+      {"18446744073709551616", false, 0},
+      {"-1", false, 0},
+      {"+1", false, 0},
+      {"0x10", false, 0},
+      {"12a", false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    uint64_t seed = 0;
+    EXPECT_EQ(ParseSeed(c.text, seed), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(seed, c.seed) << c.text;
+    }
+    Script s;
+    std::string error;
+    EXPECT_EQ(ParseScript(std::string("seed ") + c.text + "\n1 key s\n", s, error), c.valid)
+        << c.text << ": " << error;
+    if (c.valid) {
+      EXPECT_EQ(s.Seed, c.seed) << c.text;
+    }
+  }
+}
+
+TEST(Script, APlayerAppliesEachFramesEventsOnceAndTellsTheKeysTaken) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(ParseScript("2 mouse 10 20\n2 press shift\n3 key a\n5 key b\n", s, error)) << error;
+  HeadlessBackend backend(true);
+  PC pc(backend);
+  ScriptPlayer player(s);
+  EXPECT_TRUE(player.Play(pc, 1).empty());
+  EXPECT_FALSE(player.Done());
+  EXPECT_TRUE(player.Play(pc, 2).empty());
+  EXPECT_EQ(pc.Mouse().X, 20);  // the driver counts two units a column
+  EXPECT_NE(pc.KeyFlags() & KeyFlagLeftShift, 0);
+  std::vector<KeyStroke> keys = player.Play(pc, 6);  // frames 3 to 6 at once
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].Char, 'a');
+  EXPECT_EQ(keys[1].Char, 'b');
+  EXPECT_TRUE(player.Done());
+  EXPECT_TRUE(player.Play(pc, 7).empty());
+  EXPECT_EQ(pc.Keyboard().Count(), 2);
+
+  // A full keyboard buffer drops what does not fit, as the BIOS does.
+  std::string many;
+  for (int i = 0; i < 20; ++i)
+    many += "1 key x\n";
+  ASSERT_TRUE(ParseScript(many, s, error));
+  PC other(backend);
+  EXPECT_EQ(ScriptPlayer(s).Play(other, 1).size(), 15u);
+}

@@ -2,6 +2,10 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "shell/versiong.h"
 #include "support/fixture.h"
@@ -88,7 +92,8 @@ TEST(Program, AnUnwritableVersionLogStopsWithExitCodeOne) {
   fs::path dir = fixture::TempDir("program-version-fail");
   fixture::WriteData(dir, {.Pictures = 1});
   fs::create_directories(dir / "VERSION.LOG");
-  fixture::RunResult r = RunHeadless({"--data", dir.string(), "--seed", "1", "--arg", "VERSION"});
+  fixture::RunResult r =
+      RunHeadless({"--data", dir.string(), "--seed", "1", "--frames", "1", "--arg", "VERSION"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(Lines(r.Out),
             (std::vector<std::string>{"VersionGenerator V1.0  " + std::string(MakersMark),
@@ -166,4 +171,130 @@ TEST(Program, SameSeedAndScriptGiveTheSameRun) {
   EXPECT_EQ(screens[0], screens[1]);
   EXPECT_FALSE(states[0].empty());
   EXPECT_EQ(states[0], states[1]);
+}
+
+namespace {
+
+// A data set of two pictures in which one file is replaced by what make(path) puts there.
+struct Replaced {
+  const char* file;     // relative to the data directory
+  const char* lastLog;  // the stage that fails
+};
+
+const Replaced kDataFiles[] = {
+    {"ep/dir.dat", "loading D2D-Pictures from ep\\dir.dat..."},
+    {"ep/ship2.ep", "    2: ep\\ship2.ep..."},
+    {"ep/iboom3k.ep", "    3: ep\\iboom3k.ep..."},
+    {"game2.pal", "Loading game2.pal..."},
+};
+
+fs::path DataWith(const std::string& name, const char* file,
+                  const std::function<void(const fs::path&)>& make) {
+  fs::path dir = fixture::TempDir(name);
+  fixture::WriteData(dir, {.Pictures = 2});
+  fs::remove(dir / file);
+  make(dir / file);
+  return dir;
+}
+
+void MakeFifo(const fs::path& p) {
+  ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p;
+}
+
+// Started with an ordinary run's arguments; a run that waits on a file is killed.
+fixture::RunResult RunOn(const fs::path& dir, std::vector<std::string> extra = {},
+                         const std::string& stdoutTo = "") {
+  std::vector<std::string> args = {"--data", dir.string(), "--seed", "1", "--frames", "2"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunHeadless(args, {.Stdout = stdoutTo, .TimeoutSeconds = 30});
+}
+
+}  // namespace
+
+TEST(Program, AReadErrorIsError100AtTheStageThatFailed) {
+  // Reading /proc/self/mem from its start fails with an I/O error: a file
+  // whose every read fails, unlike one that ends.
+  std::vector<Replaced> files(std::begin(kDataFiles), std::end(kDataFiles));
+  files.push_back({"ep/bgpic.ep", "loaing Hintergrund: bgpic.ep"});
+  for (const Replaced& c : files) {
+    fs::path dir = DataWith("program-read-error", c.file,
+                            [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); });
+    fixture::RunResult r = RunOn(dir);
+    EXPECT_EQ(r.Code, 100) << c.file << ": " << r.Out;
+    EXPECT_EQ(r.Out.rfind("Runtime error 100 at ", 0), 0u) << c.file << ": " << r.Out;
+    EXPECT_EQ(Lines(r.Out).size(), 1u) << c.file;
+    EXPECT_EQ(LastLine(dir / "kestrom.log"), c.lastLog) << c.file;
+  }
+}
+
+TEST(FilesThatNeverEnd, ADataFileThatIsNotARegularFileIsAccessDenied) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> kinds[] = {
+      {"fifo", MakeFifo},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    for (const Replaced& c : kDataFiles) {
+      fs::path dir = DataWith("program-not-regular", c.file, make);
+      fixture::RunResult r = RunOn(dir);
+      EXPECT_EQ(r.Code, 5) << kind << " as " << c.file;
+      EXPECT_EQ(Lines(r.Out).size(), 1u) << kind << " as " << c.file;
+      EXPECT_EQ(r.Out.rfind("Runtime error 005 at ", 0), 0u) << kind << " as " << c.file;
+      EXPECT_EQ(LastLine(dir / "kestrom.log"), c.lastLog) << kind << " as " << c.file;
+    }
+    // The background picture's open is tested by the game: the handled stop.
+    fs::path dir = DataWith("program-not-regular", "ep/bgpic.ep", make);
+    fixture::RunResult r = RunOn(dir);
+    EXPECT_EQ(r.Code, 0) << kind;
+    EXPECT_EQ(r.Out, "") << kind;
+    EXPECT_EQ(LastLine(dir / "kestrom.log"), "loaing Hintergrund: bgpic.ep") << kind;
+  }
+}
+
+TEST(FilesThatNeverEnd, ALogThatIsNotARegularFileIsLikeAnUnwritableOne) {
+  const std::string closing = std::string(CreditLine) + "\nbugs:\n\nselten Gleitkommafehler\n";
+  for (const char* log : {"kestrom.log", "errors.log"}) {
+    fs::path dir = DataWith("program-log-fifo", log, MakeFifo);
+    fixture::RunResult r = RunOn(dir);
+    EXPECT_EQ(r.Code, 0) << log << ": " << r.Out;
+    EXPECT_EQ(r.Out, closing) << log;
+    EXPECT_EQ(fs::status(dir / log).type(), fs::file_type::fifo) << log;
+  }
+  fs::path full = DataWith("program-log-full", "kestrom.log",
+                           [](const fs::path& p) { fs::create_symlink("/dev/full", p); });
+  EXPECT_EQ(RunOn(full).Code, 0) << "a log line that cannot be written is not 101 here";
+
+  fs::path dir = DataWith("program-version-fifo", "VERSION.LOG", MakeFifo);
+  fixture::RunResult r = RunOn(dir, {"--arg", "VERSION"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(Lines(r.Out),
+            (std::vector<std::string>{"VersionGenerator V1.0  " + std::string(MakersMark),
+                                      "Fehler beim schreiben in die VERSION.LOG  !"}));
+}
+
+TEST(Program, AFailedWriteToStandardOutputIsError101) {
+  struct Case {
+    const char* what;
+    std::string stdoutTo;
+    std::vector<std::string> extra;
+    std::vector<std::string> log;  // the whole start log
+  };
+  std::vector<std::string> searching = ExpectedStartLog(2);
+  searching.resize(static_cast<size_t>(
+      std::find(searching.begin(), searching.end(), "searching mouse...") - searching.begin() + 1));
+  const Case cases[] = {
+      {"a full disk", ">/dev/full", {}, ExpectedStartLog(2)},
+      {"closed", ">&-", {}, ExpectedStartLog(2)},
+      {"a full disk, no mouse", ">/dev/full", {"--no-mouse"}, searching},
+      {"closed, no mouse", ">&-", {"--no-mouse"}, searching},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = fixture::TempDir("program-stdout");
+    fixture::WriteData(dir, {.Pictures = 2});
+    fixture::RunResult r = RunOn(dir, c.extra, c.stdoutTo);
+    EXPECT_EQ(r.Code, 101) << c.what << ": " << r.Err;
+    // Nothing meant for standard output landed in a file the game opened.
+    EXPECT_EQ(Lines(ReadText(dir / "kestrom.log")), c.log) << c.what;
+    EXPECT_EQ(fs::file_size(dir / "errors.log"), 0u) << c.what;
+  }
 }

@@ -119,15 +119,18 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-RunResult RunHeadless(const std::vector<std::string>& args) {
+RunResult RunHeadless(const std::vector<std::string>& args, const RunWith& with) {
   static int counter = 0;
   fs::path dir = TempDir(std::string("run") + std::to_string(++counter));
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
+  if (with.TimeoutSeconds > 0)
+    cmd = "timeout -k 5 " + std::to_string(with.TimeoutSeconds) + " " + cmd;
   for (const std::string& a : args) {
     cmd += ' ';
     cmd += Quote(a);
   }
-  cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
+  cmd += with.Stdout.empty() ? " >" + Quote((dir / "out").string()) : " " + with.Stdout;
+  cmd += " 2>" + Quote((dir / "err").string());
   int status = std::system(cmd.c_str());
   RunResult r;
   r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

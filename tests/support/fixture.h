@@ -47,8 +47,15 @@ struct RunResult {
   std::string Err;
 };
 
+// How a run is started, beyond its arguments.
+struct RunWith {
+  std::string Stdout;      // a shell redirection of standard output instead of
+                           // collecting it, such as ">/dev/full" or ">&-" (closed)
+  int TimeoutSeconds = 0;  // the run is killed after this long (0: no limit)
+};
+
 // Runs kestrom-headless with the arguments and collects its exit code and output.
-RunResult RunHeadless(const std::vector<std::string>& args);
+RunResult RunHeadless(const std::vector<std::string>& args, const RunWith& with = {});
 
 // The lines of a text, without their CR LF or LF ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -44,13 +44,6 @@ std::vector<EpPicture> ShipPictures() {
   return ships;
 }
 
-Palette BuiltPalette() {
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(DecodePalette(ReadOrFail(BuiltData() / "game2.pal"), palette, error)) << error;
-  return palette;
-}
-
 }  // namespace
 
 TEST(DataSet, SameBytesOnEveryRun) {

@@ -7,13 +7,6 @@
 
 namespace {
 
-Palette BuiltPalette() {
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(DecodePalette(ReadOrFail(BuiltData() / "game2.pal"), palette, error)) << error;
-  return palette;
-}
-
 // An .ep file taken to PNG bytes and back.
 Bytes RoundTrip(const Bytes& ep, const Palette& palette) {
   EpPicture picture;
@@ -180,4 +173,161 @@ TEST(Epconv, CommandLineReportsBadInput) {
     EXPECT_NE(errorText.find(c.mentions), std::string::npos) << c.args << ": " << errorText;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "out")) << "a failed conversion writes nothing";
+}
+
+namespace {
+
+// A PNG as another program would save it, written by libpng's simplified
+// writer: format is a PNG_FORMAT_* value; a colour-mapped format takes its
+// colour map (entries of the format's channels) in the given order.
+Bytes SimplePng(png_uint_32 format, int width, int height, const std::vector<uint8_t>& pixels,
+                const std::vector<uint8_t>& colourMap = {}) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  image.colormap_entries =
+      static_cast<png_uint_32>(colourMap.size() / PNG_IMAGE_SAMPLE_CHANNELS(format));
+  png_alloc_size_t size = 0;
+  const void* map = colourMap.empty() ? nullptr : colourMap.data();
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, map));
+  Bytes png(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, map))
+      << image.message;
+  png.resize(size);
+  return png;
+}
+
+// A palette of test colours: 0 black, 3 red, 5 and 9 the same blue-grey, the
+// rest a ramp that none of those colours is on.
+Palette TestPalette() {
+  Palette p;
+  for (int i = 0; i < 256; ++i)
+    p.Colours[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>(i / 64 + 40), 63};
+  p.Colours[0] = {0, 0, 0};
+  p.Colours[3] = {63, 0, 0};
+  p.Colours[5] = p.Colours[9] = {10, 20, 30};
+  return p;
+}
+
+// A colour widened to 8 bits, with an alpha when one is given.
+std::vector<uint8_t> Wide(Rgb6 c, int alpha = -1) {
+  std::vector<uint8_t> v = {Expand6To8(c.R), Expand6To8(c.G), Expand6To8(c.B)};
+  if (alpha >= 0) v.push_back(static_cast<uint8_t>(alpha));
+  return v;
+}
+
+EpPicture ConvertOrFail(const Bytes& png, const Palette* palette) {
+  EpPicture picture;
+  std::string error;
+  EXPECT_TRUE(ConvertPngToEp(png, palette, picture, error)) << error;
+  return picture;
+}
+
+}  // namespace
+
+TEST(Epconv, WithThePaletteColoursBecomeTheGamesIndices) {
+  const Palette palette = TestPalette();
+  const Rgb6 blueGrey = palette.Colours[5];
+  const Rgb6 red = palette.Colours[3];
+  // An indexed PNG in an order of its own, with a transparent entry.
+  std::vector<uint8_t> map;
+  auto entry = [&](std::vector<uint8_t> rgba) { map.insert(map.end(), rgba.begin(), rgba.end()); };
+  entry(Wide(red, 255));                // 0: red
+  entry(Wide(blueGrey, 255));           // 1: the blue-grey, which the game has at 5 and 9
+  entry({252, 0, 0, 255});              // 2: red widened without the low bits
+  entry(Wide(palette.Colours[77], 0));  // 3: transparent
+  for (int i = 4; i <= 9; ++i)
+    entry(Wide(i == 9 ? blueGrey : palette.Colours[100 + i], 255));  // 9: the blue-grey at 9
+  const Bytes indexed = SimplePng(PNG_FORMAT_RGBA_COLORMAP, 6, 1, {0, 1, 2, 3, 9, 6}, map);
+  EXPECT_EQ(ConvertOrFail(indexed, &palette).Pixels, (std::vector<uint8_t>{3, 5, 3, 0, 9, 106}))
+      << "the lowest index with the colour, the PNG's own where it has the colour, 0 for alpha 0";
+  EXPECT_EQ(ConvertOrFail(indexed, nullptr).Pixels, (std::vector<uint8_t>{0, 1, 2, 3, 9, 6}))
+      << "without the palette the indices stand as they are";
+
+  // RGB and RGBA PNGs: no index of their own, so the lowest index.
+  std::vector<uint8_t> rgb;
+  for (const Rgb6& c : {red, blueGrey, palette.Colours[200], palette.Colours[0]}) {
+    std::vector<uint8_t> w = Wide(c);
+    rgb.insert(rgb.end(), w.begin(), w.end());
+  }
+  EXPECT_EQ(ConvertOrFail(SimplePng(PNG_FORMAT_RGB, 2, 2, rgb), &palette).Pixels,
+            (std::vector<uint8_t>{3, 5, 200, 0}));
+  std::vector<uint8_t> rgba = {1, 2, 3, 0};  // alpha 0, whatever the colour
+  for (const Rgb6& c : {blueGrey, palette.Colours[254]}) {
+    std::vector<uint8_t> w = Wide(c, 128);
+    rgba.insert(rgba.end(), w.begin(), w.end());
+  }
+  EXPECT_EQ(ConvertOrFail(SimplePng(PNG_FORMAT_RGBA, 3, 1, rgba), &palette).Pixels,
+            (std::vector<uint8_t>{0, 5, 254}));
+}
+
+TEST(Epconv, APictureInAnotherPaletteOrderComesBackRight) {
+  const Palette palette = BuiltPalette();
+  const EpPicture ship = ReadEpOrFail(BuiltData() / "ep" / "ship10.ep");
+  // The same picture saved by a program that turned the palette round.
+  IndexedPng image = EpToPng(ship, palette);
+  std::reverse(image.Colours.begin(), image.Colours.end());
+  for (uint8_t& p : image.Pixels)
+    p = static_cast<uint8_t>(255 - p);
+  const EpPicture back = ConvertOrFail(EncodePng(image), &palette);
+  ASSERT_EQ(back.Pixels.size(), ship.Pixels.size());
+  for (size_t i = 0; i < ship.Pixels.size(); ++i) {
+    const Rgb6 c = palette.Colours[ship.Pixels[i]];
+    const int own = 255 - ship.Pixels[i];
+    int want = palette.Colours[own] == c ? own : 0;
+    while (palette.Colours[want] != c)
+      ++want;
+    ASSERT_EQ(back.Pixels[i], want) << "pixel " << i;
+  }
+  EXPECT_EQ(back.Header, ship.Header);
+}
+
+TEST(Epconv, CommandLineWithThePalette) {
+  const std::filesystem::path dir = FreshDir();
+  const std::filesystem::path pal = BuiltData() / "game2.pal";
+  const std::filesystem::path ship = BuiltData() / "ep" / "ship07.ep";
+  std::string error;
+  ASSERT_EQ(RunTool(Epconv + " to-png " + Quoted(ship) + " " + Quoted(pal) + " " +
+                        Quoted(dir / "ship.png"),
+                    error),
+            0)
+      << error;
+  ASSERT_EQ(RunTool(Epconv + " to-ep " + Quoted(dir / "ship.png") + " " + Quoted(dir / "ship.ep") +
+                        " " + Quoted(pal),
+                    error),
+            0)
+      << error;
+  EXPECT_TRUE(ReadOrFail(dir / "ship.ep") == ReadOrFail(ship)) << "the game's own indices stay";
+
+  // A colour that the palette lacks: refused, naming the colour and a pixel with it.
+  const Palette palette = BuiltPalette();
+  std::vector<uint8_t> rgb;
+  for (const Rgb6& c : {palette.Colours[30], Rgb6{}, palette.Colours[30]}) {
+    std::vector<uint8_t> w = Wide(c);
+    rgb.insert(rgb.end(), w.begin(), w.end());
+  }
+  int missing = 0;
+  while (std::find(palette.Colours.begin(), palette.Colours.end(),
+                   Rgb6{static_cast<uint8_t>(missing), 1, 62}) != palette.Colours.end())
+    ++missing;
+  const std::vector<uint8_t> lacking = Wide(Rgb6{static_cast<uint8_t>(missing), 1, 62});
+  rgb.insert(rgb.end(), lacking.begin(), lacking.end());
+  ASSERT_TRUE(WriteBytes(dir / "odd.png", SimplePng(PNG_FORMAT_RGB, 2, 2, rgb), error));
+  ASSERT_EQ(RunTool(Epconv + " to-ep " + Quoted(dir / "odd.png") + " " + Quoted(dir / "odd.ep") +
+                        " " + Quoted(pal),
+                    error),
+            1);
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%02X%02X%02X", lacking[0], lacking[1], lacking[2]);
+  EXPECT_NE(error.find(colour), std::string::npos) << error;
+  EXPECT_NE(error.find("(1, 1)"), std::string::npos) << error;
+  EXPECT_NE(error.find("odd.png"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "odd.ep"));
+  EXPECT_EQ(RunTool(Epconv + " to-ep " + Quoted(dir / "odd.png") + " " + Quoted(dir / "odd.ep") +
+                        " " + Quoted(dir / "missing.pal"),
+                    error),
+            1);
+  EXPECT_NE(error.find("missing.pal"), std::string::npos) << error;
 }

@@ -7,13 +7,6 @@
 
 namespace {
 
-Palette BuiltPalette() {
-  Palette palette;
-  std::string error;
-  EXPECT_TRUE(DecodePalette(ReadOrFail(BuiltData() / "game2.pal"), palette, error)) << error;
-  return palette;
-}
-
 int Lum(const Palette& p, int index) {
   return Luminance(p.Colours[index & 255]);
 }

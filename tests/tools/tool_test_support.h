@@ -11,6 +11,7 @@
 
 #include "tools/common/byte_files.h"
 #include "tools/common/ep_file.h"
+#include "tools/common/pal_file.h"
 
 inline std::filesystem::path BuiltData() {
   return KESTROM_DATA_DIR;
@@ -28,6 +29,13 @@ inline EpPicture ReadEpOrFail(const std::filesystem::path& path) {
   std::string error;
   if (!DecodeEp(ReadOrFail(path), picture, error)) ADD_FAILURE() << path << ": " << error;
   return picture;
+}
+
+inline Palette BuiltPalette() {
+  Palette palette;
+  std::string error;
+  EXPECT_TRUE(DecodePalette(ReadOrFail(BuiltData() / "game2.pal"), palette, error)) << error;
+  return palette;
 }
 
 // An empty folder of its own for the running test (and the given use).

@@ -22,7 +22,8 @@ struct WriteJob {
 struct ReadJob {
   const Bytes* In;
   size_t Offset = 0;
-  IndexedPng* Image;
+  PngImage* Image;
+  std::vector<uint8_t> Rgba;  // the rows of a colour PNG as read, four bytes a pixel
   std::vector<png_bytep> Rows;
   char Message[200] = {};
 };
@@ -68,6 +69,8 @@ bool RunWrite(WriteJob& job) {
                static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, job.Colours.data(), static_cast<int>(job.Colours.size()));
+  if (!image.Alpha.empty())
+    png_set_tRNS(png, info, image.Alpha.data(), static_cast<int>(image.Alpha.size()), nullptr);
   if (!job.Texts.empty())
     png_set_text(png, info, job.Texts.data(), static_cast<int>(job.Texts.size()));
   png_write_info(png, info);
@@ -75,6 +78,31 @@ bool RunWrite(WriteJob& job) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// The transformations that make any non-palette PNG 8-bit RGBA.
+void ReadAsRgba(png_structp png, png_infop info) {
+  const int type = png_get_color_type(png, info);
+  if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_expand(png);  // grey of 1, 2 or 4 bits to 8, a tRNS colour to alpha
+  if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+void ReadPalette(png_structp png, png_infop info, PngImage& image) {
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  image.Palette.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    image.Palette[i] = {colours[i].red, colours[i].green, colours[i].blue, 255};
+  png_bytep alpha = nullptr;
+  int alphas = 0;
+  if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) != 0 && alpha) {
+    for (int i = 0; i < alphas && i < count; ++i)
+      image.Palette[i].A = alpha[i];
+  }
 }
 
 bool RunRead(ReadJob& job) {
@@ -88,27 +116,35 @@ bool RunRead(ReadJob& job) {
   }
   png_set_read_fn(png, &job, OnRead);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
-    png_error(png, "not an indexed (palette) PNG; save it with a palette of at most 256 colours");
-  }
   if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
     png_error(png, "interlaced PNGs are not read; save it without interlacing");
   }
-  png_set_packing(png);  // 1, 2 and 4 bits per pixel become one byte each
-  png_read_update_info(png, info);
-  IndexedPng& image = *job.Image;
+  PngImage& image = *job.Image;
   image.Width = static_cast<int>(png_get_image_width(png, info));
   image.Height = static_cast<int>(png_get_image_height(png, info));
-  png_colorp colours = nullptr;
-  int count = 0;
-  png_get_PLTE(png, info, &colours, &count);
-  image.Colours.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    image.Colours[i] = {colours[i].red, colours[i].green, colours[i].blue};
-  image.Pixels.resize(static_cast<size_t>(image.Width) * image.Height);
+  if (static_cast<int64_t>(image.Width) * image.Height > MaxPngPixels) {
+    png_error(png, "the image has more than 16,777,216 pixels");
+  }
+  image.Indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+  const size_t pixels = static_cast<size_t>(image.Width) * image.Height;
+  uint8_t* rows = nullptr;
+  size_t rowBytes = static_cast<size_t>(image.Width);
+  if (image.Indexed) {
+    png_set_packing(png);  // 1, 2 and 4 bits per pixel become one byte each
+    ReadPalette(png, info, image);
+    image.Indices.resize(pixels);
+    rows = image.Indices.data();
+  } else {
+    ReadAsRgba(png, info);
+    job.Rgba.resize(pixels * 4);
+    rows = job.Rgba.data();
+    rowBytes *= 4;
+  }
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "cannot unpack the rows");
   job.Rows.resize(static_cast<size_t>(image.Height));
   for (int y = 0; y < image.Height; ++y)
-    job.Rows[y] = image.Pixels.data() + static_cast<size_t>(y) * image.Width;
+    job.Rows[y] = rows + static_cast<size_t>(y) * rowBytes;
   png_read_image(png, job.Rows.data());
   png_read_end(png, endInfo);
   for (png_infop from : {info, endInfo}) {
@@ -118,6 +154,13 @@ bool RunRead(ReadJob& job) {
       image.Texts.emplace_back(texts[i].key, texts[i].text);
   }
   png_destroy_read_struct(&png, &info, &endInfo);
+  if (!image.Indexed) {
+    image.Colours.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+      const uint8_t* c = job.Rgba.data() + i * 4;
+      image.Colours[i] = {c[0], c[1], c[2], c[3]};
+    }
+  }
   return true;
 }
 
@@ -144,12 +187,12 @@ Bytes EncodePng(const IndexedPng& image) {
   return out;
 }
 
-bool DecodePng(const Bytes& bytes, IndexedPng& image, std::string& error) {
+bool DecodeAnyPng(const Bytes& bytes, PngImage& image, std::string& error) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     error = "not a PNG file";
     return false;
   }
-  image = IndexedPng{};
+  image = PngImage{};
   ReadJob job;
   job.In = &bytes;
   job.Image = &image;
@@ -157,5 +200,22 @@ bool DecodePng(const Bytes& bytes, IndexedPng& image, std::string& error) {
     error = job.Message[0] ? job.Message : "cannot read the PNG";
     return false;
   }
+  return true;
+}
+
+bool DecodePng(const Bytes& bytes, IndexedPng& image, std::string& error) {
+  PngImage any;
+  if (!DecodeAnyPng(bytes, any, error)) return false;
+  if (!any.Indexed) {
+    error = "not an indexed (palette) PNG; save it with a palette of at most 256 colours";
+    return false;
+  }
+  image = IndexedPng{};
+  image.Width = any.Width;
+  image.Height = any.Height;
+  image.Pixels = std::move(any.Indices);
+  for (const Rgba8& c : any.Palette)
+    image.Colours.push_back({c.R, c.G, c.B});
+  image.Texts = std::move(any.Texts);
   return true;
 }

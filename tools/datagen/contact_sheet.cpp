@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "tools/datagen/background.h"
 #include "tools/datagen/explosions.h"
@@ -15,11 +16,30 @@ constexpr int Margin = 12;
 constexpr uint8_t LabelColour = 10;
 constexpr uint8_t RuleColour = Ramp::Shadow + 5;
 
-// Digits three pixels wide and five high, one row of bits per line.
-constexpr uint8_t Digits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+// Glyphs three pixels wide and five high, one row of bits per line: the
+// digits and the capitals of the sheet's headings.
+struct Glyph {
+  char Char;
+  uint8_t Rows[5];
 };
+
+constexpr Glyph Glyphs[] = {
+    {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
+    {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 2, 2, 2}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'E', {7, 4, 6, 4, 7}},
+    {'F', {7, 4, 6, 4, 4}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}},
+    {'O', {2, 5, 5, 5, 2}}, {'R', {6, 5, 6, 5, 5}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
+    {'Y', {5, 5, 2, 2, 2}},
+};
+
+// The ships grouped by the fleet their paint marks them for.
+struct ShipGroup {
+  Family Fleet;
+  const char* Heading;
+};
+
+constexpr ShipGroup ShipGroups[] = {
+    {Family::Player, "YOUR FLEET"}, {Family::Enemy, "ENEMY"}, {Family::Neutral, "NEUTRAL"}};
 
 class Sheet {
  public:
@@ -44,17 +64,20 @@ class Sheet {
         Put(x + i, y + j, p.At(i / scale, j / scale));
   }
 
-  // A number in digits twice their size.
-  void Number(int x, int y, int n) {
-    const std::string text = std::to_string(n);
+  // Text in glyphs twice their size; a character without a glyph is a space.
+  void Text(int x, int y, std::string_view text) {
     for (char ch : text) {
-      const auto& glyph = Digits[ch - '0'];
-      for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 3; ++col)
-          if (glyph[row] & (4 >> col)) Block(x + 2 * col, y + 2 * row, 2, 2, LabelColour);
+      for (const Glyph& glyph : Glyphs) {
+        if (glyph.Char != ch) continue;
+        for (int row = 0; row < 5; ++row)
+          for (int col = 0; col < 3; ++col)
+            if (glyph.Rows[row] & (4 >> col)) Block(x + 2 * col, y + 2 * row, 2, 2, LabelColour);
+      }
       x += 8;
     }
   }
+
+  void Number(int x, int y, int n) { Text(x, y, std::to_string(n)); }
 
   void Rule(int y) { Block(Margin, y, SheetWidth - 2 * Margin, 1, RuleColour); }
 
@@ -119,11 +142,14 @@ IndexedPng MakeContactSheet() {
   sheet.Rule(y);
   y += 10;
 
-  std::vector<std::pair<int, EpPicture>> ships;
-  for (int kind = 1; kind <= ShipKinds; ++kind)
-    ships.emplace_back(kind, MakeShip(kind));
-  y = Gallery(sheet, y, ships, 3) + 6;
-  sheet.Rule(y);
+  for (const ShipGroup& group : ShipGroups) {
+    sheet.Text(Margin, y, group.Heading);
+    std::vector<std::pair<int, EpPicture>> ships;
+    for (int kind : KindsOf(group.Fleet))
+      ships.emplace_back(kind, MakeShip(kind));
+    y = Gallery(sheet, y + 16, ships, 3) + 8;
+  }
+  sheet.Rule(y - 2);
   y += 10;
 
   std::vector<std::pair<int, EpPicture>> frames;

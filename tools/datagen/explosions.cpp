@@ -18,6 +18,13 @@ struct Blast {
   uint32_t Seed;
 };
 
+// The distance of pixel (x, y) from the centre pixel (c, c): the sum of the
+// whole squares is exact and the square root correctly rounded, so the same
+// on every machine (a C library's hypot need not be).
+double FromCentre(int x, int y, int c) {
+  return std::sqrt(static_cast<double>((x - c) * (x - c) + (y - c) * (y - c)));
+}
+
 EpPicture Fireball(const Blast& b) {
   EpPicture picture(b.Size, b.Size);
   const double half = b.Size / 2.0;
@@ -25,15 +32,15 @@ EpPicture Fireball(const Blast& b) {
   const int cell = std::max(2, b.Size / 5);  // the size of the flames' tongues
   for (int y = 0; y < b.Size; ++y) {
     for (int x = 0; x < b.Size; ++x) {
-      const double r = std::hypot(x - c, y - c) / half;
+      const double r = FromCentre(x, y, c) / half;
       const double n = Noise01(x, y, b.Seed);
       const double tongues = SmoothNoise(x, y, cell, b.Seed + 1);
       const double reach = b.Reach * (0.72 + 0.45 * tongues);
       uint8_t colour = 0;
       if (r < reach) {
         const double flicker = SmoothNoise(x, y, std::max(2, cell / 2), b.Seed + 2);
-        const double heat =
-            b.Core * (1.0 - std::pow(r / reach, 2.0)) + (flicker - 0.5) * 4.0 + (n - 0.5) * 1.2;
+        const double q = r / reach;
+        const double heat = b.Core * (1.0 - q * q) + (flicker - 0.5) * 4.0 + (n - 0.5) * 1.2;
         if (heat >= 1.5) {
           colour = static_cast<uint8_t>(Ramp::Fire + std::clamp(static_cast<int>(heat), 1, 10));
         } else {
@@ -57,7 +64,7 @@ EpPicture Ring(int size, double radius, double brightness, uint32_t seed) {
   const int c = size / 2;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const double r = std::hypot(x - c, y - c) / half;
+      const double r = FromCentre(x, y, c) / half;
       const double n = Noise01(x, y, seed);
       const double off = std::abs(r - radius);
       if (off < 0.12 && n > 0.15) {

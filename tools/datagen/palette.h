@@ -22,7 +22,7 @@ constexpr int Iron = 50;      // 51..60: dark neutral metal for engines and fitt
 constexpr int Yellow = 60;    // 70: orders, markers, highlight brackets
 constexpr int Silver = 70;    // 80: end marks of the status bars
 constexpr int Blue = 80;      // 90: shields, goal lines, blue weapons
-constexpr int Orange = 90;    // 100: hull bars
+constexpr int Orange = 90;    // 100: hull bars; 91..99 the rust of the enemy's ships
 constexpr int Steel = 100;    // ship plating, cool grey-blue
 constexpr int Bronze = 110;   // ship plating, warm
 constexpr int Shadow = 120;   // deep blue-grey for recesses and the panel
@@ -35,9 +35,9 @@ constexpr int Glass = 180;    // cockpits and windows
 constexpr int Glow = 190;     // engine flames
 constexpr int Nebula = 200;   // the faint nebula of the background, all darker than star 1
 constexpr int Console = 210;  // the panel's metal
-constexpr int Lamp = 220;     // the panel's lamps
-constexpr int Sand = 230;     // ship plating, pale tan
-constexpr int Slate = 240;    // ship plating, blue-violet grey
+constexpr int Lamp = 220;     // the panel's lamps, amber; the lamps of the neutral ships
+constexpr int Signal = 230;   // green running lights of the player's ships
+constexpr int Crimson = 240;  // dark red plating of the enemy's ships, bright red their lamps
 constexpr int Dark = 250;     // 251..255: five near-black greys
 }  // namespace Ramp
 

@@ -126,7 +126,7 @@ EpPicture ShipDrawing::Shade(ShipPaint paint) const {
           level = d >= 2 ? 9 : 7;
           break;
         case Part::Lamp:
-          ramp = Ramp::Lamp;
+          ramp = paint.Lamp;
           level = 10;
           break;
         case Part::None:

@@ -28,10 +28,12 @@ struct Point {
   double X, Y;
 };
 
-// The plating colours of one ship: ramps of the palette (Ramp::...).
+// The colours of one ship: ramps of the palette (Ramp::...) for its plating
+// and its running lights.
 struct ShipPaint {
   int Hull;
   int Wing;
+  int Lamp;
 };
 
 class ShipDrawing {

@@ -13,8 +13,27 @@ std::string ShipFileName(int kind) {
 
 namespace {
 
+// The player's opening fleet brings in 14, 2, 1, 15, 7 and 8, the enemy's
+// 9, 10, 5, 6 and 13; the test keys alone bring in the others.
+constexpr int PlayerKinds[] = {14, 2, 1, 15, 7, 8};
+constexpr int EnemyKinds[] = {9, 10, 5, 6, 13};
+constexpr int NeutralKinds[] = {3, 4, 11, 12};
+
+// The running lights of each family.
+int LampOf(Family family) {
+  switch (family) {
+    case Family::Player:
+      return Ramp::Signal;
+    case Family::Enemy:
+      return Ramp::Crimson;
+    case Family::Neutral:
+      break;
+  }
+  return Ramp::Lamp;
+}
+
 // Kind 1: a cruiser, an arrow hull with swept wings.
-EpPicture Cruiser() {
+EpPicture Cruiser(int lamp) {
   ShipDrawing s(21, 27);
   s.Polygon({{0, 0}, {1.5, 3}, {3, 8}, {3.5, 16}, {4, 22}, {3, 25}, {0, 25}}, Part::Hull);
   s.Polygon({{3, 10}, {10.5, 19}, {10.5, 23}, {7, 23}, {3.5, 20}}, Part::Wing);
@@ -24,11 +43,11 @@ EpPicture Cruiser() {
   s.Box(1, 25.5, 3.5, 27, Part::Flame);
   s.Ellipse(0, 6.5, 1, 1.8, Part::Glass);
   s.Dot(10, 22, Part::Lamp);
-  return s.Shade({Ramp::Steel, Ramp::Slate});
+  return s.Shade({Ramp::Steel, Ramp::Blue, lamp});
 }
 
 // Kind 2: a heavy frigate, a blocky hull between two engine pods.
-EpPicture Frigate() {
+EpPicture Frigate(int lamp) {
   ShipDrawing s(23, 29);
   s.Polygon({{0, 0}, {2, 1}, {4, 4}, {5, 10}, {6, 20}, {6, 25}, {0, 25}}, Part::Hull);
   s.Box(5, 11, 8, 18, Part::Plate);
@@ -39,11 +58,12 @@ EpPicture Frigate() {
   s.Box(1.5, 25, 5, 27, Part::Engine);
   s.Box(1.5, 27, 5, 29, Part::Flame);
   s.Ellipse(0, 5, 1.2, 1.8, Part::Glass);
-  return s.Shade({Ramp::Bronze, Ramp::Iron});
+  s.Dot(9, 6, Part::Lamp);
+  return s.Shade({Ramp::Silver, Ramp::Blue, lamp});
 }
 
 // Kind 3: a saucer with two forward prongs.
-EpPicture Saucer() {
+EpPicture Saucer(int lamp) {
   ShipDrawing s(19, 21);
   s.Box(2, 0, 3.6, 7, Part::Wing);
   s.Ellipse(0, 12, 9.5, 8.3, Part::Hull);
@@ -51,11 +71,11 @@ EpPicture Saucer() {
   s.Ellipse(0, 12, 2.6, 2.6, Part::Glass);
   s.Ellipse(4, 19.5, 1.5, 1.5, Part::Flame);
   s.Dot(9, 12, Part::Lamp);
-  return s.Shade({Ramp::Slate, Ramp::Steel});
+  return s.Shade({Ramp::Console, Ramp::Iron, lamp});
 }
 
 // Kind 4: a long dart with forward-swept wings.
-EpPicture Dart() {
+EpPicture Dart(int lamp) {
   ShipDrawing s(17, 23);
   s.Polygon({{0, 0}, {1.5, 5}, {2.5, 12}, {2.5, 20.5}, {0, 20.5}}, Part::Hull);
   s.Polygon({{2, 16}, {8.5, 8}, {8.5, 11}, {2.5, 19.5}}, Part::Wing);
@@ -63,21 +83,23 @@ EpPicture Dart() {
   s.Box(7.5, 5, 8.5, 9, Part::Gun);
   s.Box(0, 20.5, 1.5, 23, Part::Flame);
   s.Ellipse(0, 7, 0.8, 1.8, Part::Glass);
-  return s.Shade({Ramp::Sand, Ramp::Bronze});
+  s.Dot(8, 5, Part::Lamp);
+  return s.Shade({Ramp::Iron, Ramp::Console, lamp});
 }
 
 // Kind 5: an interceptor, a short body between two forward-reaching wing tips.
-EpPicture Interceptor() {
+EpPicture Interceptor(int lamp) {
   ShipDrawing s(11, 11);
   s.Polygon({{0, 0}, {1.2, 2.5}, {1.6, 9}, {0, 9.5}}, Part::Hull);
   s.Polygon({{1.2, 6}, {4.2, 1.5}, {5.5, 2.5}, {5.5, 8}, {1.6, 9.3}}, Part::Wing);
   s.Ellipse(0, 4, 0.6, 1.2, Part::Glass);
   s.Box(0, 9.2, 0.6, 11, Part::Flame);
-  return s.Shade({Ramp::Steel, Ramp::Bronze});
+  s.Dot(5, 2, Part::Lamp);
+  return s.Shade({Ramp::Crimson, Ramp::Bronze, lamp});
 }
 
 // Kind 6: a hammerhead, a crossbar on a long neck over the engine block.
-EpPicture Hammerhead() {
+EpPicture Hammerhead(int lamp) {
   ShipDrawing s(23, 27);
   s.Box(0, 4, 2.5, 22, Part::Hull);
   s.Polygon({{0, 0}, {8, 1}, {11.5, 3}, {11.5, 7}, {8, 8}, {0, 8}}, Part::Wing);
@@ -87,11 +109,11 @@ EpPicture Hammerhead() {
   s.Box(1, 25.5, 4.5, 27, Part::Flame);
   s.Ellipse(0, 4, 1.2, 1.5, Part::Glass);
   s.Dot(11, 5, Part::Lamp);
-  return s.Shade({Ramp::Iron, Ramp::Bronze});
+  return s.Shade({Ramp::Orange, Ramp::Bronze, lamp});
 }
 
 // Kind 7: a claw, two arms reaching forward around the body.
-EpPicture Claw() {
+EpPicture Claw(int lamp) {
   ShipDrawing s(21, 25);
   s.Polygon({{5, 13}, {7, 3}, {8, 0}, {9.2, 0}, {10.5, 4}, {10.5, 13}, {9, 19}, {5, 21}},
             Part::Wing);
@@ -101,11 +123,11 @@ EpPicture Claw() {
   s.Box(0, 23, 2.5, 25, Part::Flame);
   s.Ellipse(0, 9.5, 1.2, 1.8, Part::Glass);
   s.Dot(8, 1, Part::Lamp);
-  return s.Shade({Ramp::Slate, Ramp::Sand});
+  return s.Shade({Ramp::Steel, Ramp::Blue, lamp});
 }
 
 // Kind 8: a strike ship with four wings in an X.
-EpPicture Striker() {
+EpPicture Striker(int lamp) {
   ShipDrawing s(19, 23);
   s.Polygon({{0, 0}, {1.5, 4}, {2.5, 14}, {2.5, 20}, {0, 20}}, Part::Hull);
   s.Polygon({{2, 12}, {9.5, 8}, {9.5, 10.5}, {2.5, 16}}, Part::Wing);
@@ -114,11 +136,12 @@ EpPicture Striker() {
   s.Box(0.5, 20, 2, 21, Part::Engine);
   s.Box(0.5, 21, 2, 23, Part::Flame);
   s.Ellipse(0, 5.5, 1, 1.8, Part::Glass);
-  return s.Shade({Ramp::Sand, Ramp::Steel});
+  s.Dot(9, 19, Part::Lamp);
+  return s.Shade({Ramp::Silver, Ramp::Blue, lamp});
 }
 
 // Kind 9: twin hulls joined by a bridge.
-EpPicture TwinHull() {
+EpPicture TwinHull(int lamp) {
   ShipDrawing s(17, 21);
   s.Polygon({{5, 0}, {6.5, 3}, {7.5, 9}, {7.5, 17}, {6.5, 18}, {3.5, 18}, {2.5, 17}, {2.5, 4}},
             Part::Hull);
@@ -128,11 +151,12 @@ EpPicture TwinHull() {
   s.Box(3.5, 19, 6.5, 21, Part::Flame);
   s.Ellipse(0, 9.5, 1.2, 1.5, Part::Glass);
   s.Ellipse(5, 4, 0.8, 1.3, Part::Gun);
-  return s.Shade({Ramp::Bronze, Ramp::Sand});
+  s.Dot(7, 9, Part::Lamp);
+  return s.Shade({Ramp::Bronze, Ramp::Crimson, lamp});
 }
 
 // Kind 10: the battleship, long and broad, with turrets along its back.
-EpPicture Battleship() {
+EpPicture Battleship(int lamp) {
   ShipDrawing s(35, 45);
   s.Polygon({{0, 0}, {2, 2}, {3.5, 6}, {5, 12}, {6.5, 20}, {7, 30}, {8, 38}, {6, 42}, {0, 42}},
             Part::Hull);
@@ -149,11 +173,11 @@ EpPicture Battleship() {
   s.Box(14.5, 40, 16.5, 42, Part::Flame);
   s.Ellipse(0, 8, 1.3, 2.4, Part::Glass);
   s.Dot(17, 37, Part::Lamp);
-  return s.Shade({Ramp::Steel, Ramp::Iron});
+  return s.Shade({Ramp::Bronze, Ramp::Crimson, lamp});
 }
 
 // Kind 11: a carrier, a long flight deck between two hangar pods.
-EpPicture Carrier() {
+EpPicture Carrier(int lamp) {
   ShipDrawing s(29, 35);
   s.Polygon({{0, 0}, {2.5, 2}, {5, 6}, {6.5, 12}, {7, 30}, {5.5, 32.5}, {0, 32.5}}, Part::Hull);
   s.Polygon({{6.5, 9}, {10, 6.5}, {13, 8.5}, {14.5, 13}, {14.5, 27}, {13, 30}, {6.5, 30}},
@@ -168,11 +192,11 @@ EpPicture Carrier() {
   s.Box(10, 30, 12.5, 31.5, Part::Flame);
   s.Ellipse(0, 4.5, 1, 1.6, Part::Glass);
   s.Dot(14, 14, Part::Lamp);
-  return s.Shade({Ramp::Sand, Ramp::Slate});
+  return s.Shade({Ramp::Console, Ramp::Iron, lamp});
 }
 
 // Kind 12: a needle-nosed ship inside a ring.
-EpPicture RingShip() {
+EpPicture RingShip(int lamp) {
   ShipDrawing s(19, 25);
   s.Ellipse(0, 15, 9.5, 6.5, Part::Wing);
   s.Ellipse(0, 15, 7, 4.2, Part::None);
@@ -182,31 +206,33 @@ EpPicture RingShip() {
   s.Box(0, 23, 1.5, 25, Part::Flame);
   s.Ellipse(0, 8.5, 0.9, 1.6, Part::Glass);
   s.Dot(9, 15, Part::Lamp);
-  return s.Shade({Ramp::Bronze, Ramp::Slate});
+  return s.Shade({Ramp::Iron, Ramp::Console, lamp});
 }
 
 // Kind 13: a fast arrowhead with a notched tail.
-EpPicture Arrowhead() {
+EpPicture Arrowhead(int lamp) {
   ShipDrawing s(15, 17);
   s.Polygon({{0, 0}, {2, 4}, {6, 12}, {7.5, 15.5}, {5, 15.5}, {2, 13}, {0, 14}}, Part::Hull);
   s.Polygon({{2.5, 8}, {3.5, 7}, {4.5, 13}, {3.5, 14}}, Part::Wing);
   s.Box(0, 13.5, 1.5, 17, Part::Flame);
   s.Ellipse(0, 6, 0.8, 1.8, Part::Glass);
-  return s.Shade({Ramp::Slate, Ramp::Steel});
+  s.Dot(7, 14, Part::Lamp);
+  return s.Shade({Ramp::Crimson, Ramp::Orange, lamp});
 }
 
 // Kind 14: a scout, a thin needle with small wings.
-EpPicture Scout() {
+EpPicture Scout(int lamp) {
   ShipDrawing s(11, 13);
   s.Polygon({{0, 0}, {1, 3}, {1.6, 9}, {1.6, 11}, {0, 11}}, Part::Hull);
   s.Polygon({{1, 6.5}, {5.5, 9}, {5.5, 11}, {1.5, 10.5}}, Part::Wing);
   s.Box(0, 11, 0.6, 13, Part::Flame);
   s.Ellipse(0, 4, 0.6, 1, Part::Glass);
-  return s.Shade({Ramp::Sand, Ramp::Sand});
+  s.Dot(5, 9, Part::Lamp);
+  return s.Shade({Ramp::Silver, Ramp::Blue, lamp});
 }
 
 // Kind 15: a fighter-bomber with canards and bomb pods.
-EpPicture Bomber() {
+EpPicture Bomber(int lamp) {
   ShipDrawing s(15, 17);
   s.Polygon({{0, 0}, {1.5, 3}, {2.5, 8}, {2.5, 14.5}, {0, 14.5}}, Part::Hull);
   s.Polygon({{2, 5}, {5, 4}, {5, 6}, {2.5, 7.5}}, Part::Wing);
@@ -214,43 +240,65 @@ EpPicture Bomber() {
   s.Ellipse(4.5, 11, 0.8, 2, Part::Gun);
   s.Box(0, 14.5, 1.5, 17, Part::Flame);
   s.Ellipse(0, 5, 0.8, 1.5, Part::Glass);
-  return s.Shade({Ramp::Iron, Ramp::Steel});
+  s.Dot(7, 12, Part::Lamp);
+  return s.Shade({Ramp::Steel, Ramp::Blue, lamp});
 }
 
 }  // namespace
 
+std::span<const int> KindsOf(Family family) {
+  switch (family) {
+    case Family::Player:
+      return PlayerKinds;
+    case Family::Enemy:
+      return EnemyKinds;
+    case Family::Neutral:
+      break;
+  }
+  return NeutralKinds;
+}
+
+Family FamilyOf(int kind) {
+  for (Family f : {Family::Player, Family::Enemy}) {
+    for (int k : KindsOf(f))
+      if (k == kind) return f;
+  }
+  return Family::Neutral;
+}
+
 EpPicture MakeShip(int kind) {
+  const int lamp = LampOf(FamilyOf(kind));
   switch (kind) {
     case 1:
-      return Cruiser();
+      return Cruiser(lamp);
     case 2:
-      return Frigate();
+      return Frigate(lamp);
     case 3:
-      return Saucer();
+      return Saucer(lamp);
     case 4:
-      return Dart();
+      return Dart(lamp);
     case 5:
-      return Interceptor();
+      return Interceptor(lamp);
     case 6:
-      return Hammerhead();
+      return Hammerhead(lamp);
     case 7:
-      return Claw();
+      return Claw(lamp);
     case 8:
-      return Striker();
+      return Striker(lamp);
     case 9:
-      return TwinHull();
+      return TwinHull(lamp);
     case 10:
-      return Battleship();
+      return Battleship(lamp);
     case 11:
-      return Carrier();
+      return Carrier(lamp);
     case 12:
-      return RingShip();
+      return RingShip(lamp);
     case 13:
-      return Arrowhead();
+      return Arrowhead(lamp);
     case 14:
-      return Scout();
+      return Scout(lamp);
     case 15:
-      return Bomber();
+      return Bomber(lamp);
     default:
       return EpPicture(1, 1);
   }

@@ -1,7 +1,11 @@
 // kestrom-epconv: converts the game's .ep pictures to indexed PNG files and back.
 //
 //   kestrom-epconv to-png IN.ep game2.pal OUT.png
-//   kestrom-epconv to-ep IN.png OUT.ep
+//   kestrom-epconv to-ep IN.png OUT.ep [game2.pal]
+//
+// With the palette, to-ep matches every pixel's colour to the game's palette
+// (an indexed PNG in any palette order, an RGB or RGBA PNG); without it, it
+// takes an indexed PNG's indices as they stand.
 //
 // Exit code 0 on success, 1 when a file cannot be read, understood or written,
 // 2 for a wrong command line.
@@ -16,7 +20,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: kestrom-epconv to-png IN.ep PALETTE.pal OUT.png\n"
-               "       kestrom-epconv to-ep IN.png OUT.ep\n";
+               "       kestrom-epconv to-ep IN.png OUT.ep [PALETTE.pal]\n";
   return 2;
 }
 
@@ -42,13 +46,17 @@ int ToPng(const std::string& epPath, const std::string& palPath, const std::stri
   return 0;
 }
 
-int ToEp(const std::string& pngPath, const std::string& epPath) {
+int ToEp(const std::string& pngPath, const std::string& epPath, const std::string& palPath) {
   Bytes bytes;
   std::string error;
-  IndexedPng image;
+  Palette palette;
+  if (!palPath.empty() &&
+      (!ReadBytes(palPath, bytes, error) || !DecodePalette(bytes, palette, error))) {
+    return Fail(palPath, error);
+  }
   EpPicture picture;
-  if (!ReadBytes(pngPath, bytes, error) || !DecodePng(bytes, image, error) ||
-      !PngToEp(image, picture, error)) {
+  if (!ReadBytes(pngPath, bytes, error) ||
+      !ConvertPngToEp(bytes, palPath.empty() ? nullptr : &palette, picture, error)) {
     return Fail(pngPath, error);
   }
   if (!WriteBytes(epPath, EncodeEp(picture), error)) return Fail(epPath, error);
@@ -60,6 +68,7 @@ int ToEp(const std::string& pngPath, const std::string& epPath) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "to-png" && argc == 5) return ToPng(argv[2], argv[3], argv[4]);
-  if (command == "to-ep" && argc == 4) return ToEp(argv[2], argv[3]);
+  if (command == "to-ep" && (argc == 4 || argc == 5))
+    return ToEp(argv[2], argv[3], argc == 5 ? argv[4] : "");
   return Usage();
 }

@@ -1,7 +1,12 @@
 // kestrom-headless: the game on the headless backend, for tests, replays,
 // benchmarks and debugging.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -10,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/headless.h"
 #include "platform/script.h"
 #include "shell/dos.h"
@@ -24,24 +30,37 @@ constexpr int kUsageError = 64;
 
 const char* const kHelp =
     "usage: kestrom-headless [options]\n"
-    "  --data DIR       run in DIR as the working directory (default: the current one)\n"
+    "  --data DIR       run in DIR as the working directory (default: the current one\n"
+    "                   when it holds the data, else KESTROM_DATA or the installed data)\n"
+    "  --home DIR       write logs and files into DIR instead, reading there first\n"
     "  --seed N         seed the generator with N instead of the time of day\n"
     "  --script FILE    input per frame; may also carry a seed line\n"
     "  --frames N       type Esc in frame N, so the run ends after that frame\n"
     "  --arg TEXT       the program's first command-line argument (VERSION, for example)\n"
     "  --no-mouse       the mouse driver reports that it is absent\n"
-    "  --dump N:FILE    after the screen copy of frame N, write the screen: FILE.png as an\n"
-    "                   indexed PNG with the colours in force, any other name as 64,000 raw bytes\n"
+    "  --dump N:FILE    after the screen copy of frame N, write the screen: FILE.png (in any\n"
+    "                   case) as an indexed PNG with the colours in force, any other name as\n"
+    "                   64,000 raw bytes\n"
     "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the program's name and version\n"
+    "The run must end: give --frames N or a script that types esc. A --dump or --state\n"
+    "for a frame after the last one is refused, and one that the run does not reach\n"
+    "(it ended early) makes a run that ended with 0 end with 64.\n"
+    "Script lines: 'seed N' (first, 0..2^64-1, like --seed), 'F mouse X Y',\n"
+    "'F press|release left|right|middle|shift|ctrl|alt', 'F key K' with K a character,\n"
+    "esc enter space tab backspace pgup pgdn home end ins del up down left right\n"
+    "f1..f12, hash (for #, which starts a comment) or a raw pair 0xE0:0x49.\n";
 
 struct FrameFile {
   uint32_t Frame;
   std::string Path;
+  const char* Option = "";
+  bool Written = false;
 };
 
 struct Options {
-  std::string DataDir = ".";
+  DirectoryOptions Dirs;
   std::optional<uint64_t> Seed;
   std::string ScriptPath;
   uint32_t Frames = 0;
@@ -62,8 +81,28 @@ bool ParseFrameFile(const std::string& s, FrameFile& out) {
   if (colon == std::string::npos || !ParseUnsigned(s.substr(0, colon), n) || n > UINT32_MAX ||
       colon + 1 == s.size())
     return false;
-  out = FrameFile{static_cast<uint32_t>(n), s.substr(colon + 1)};
+  out.Frame = static_cast<uint32_t>(n);
+  out.Path = s.substr(colon + 1);
   return true;
+}
+
+std::string Named(const FrameFile& f) {
+  return std::string(f.Option) + " " + std::to_string(f.Frame) + ":" + f.Path;
+}
+
+// Standard input, output and error keep their numbers even when the runner was
+// started with one of them closed: otherwise the first file the game opens
+// would take the number and receive the game's standard output. A closed
+// output stays one that cannot be written.
+void HoldStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1) continue;
+    int held = ::open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
 }
 
 int Usage(const std::string& what) {
@@ -74,6 +113,7 @@ int Usage(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldStandardStreams();
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {
@@ -88,10 +128,16 @@ int main(int argc, char** argv) {
     if (a == "--help") {
       std::cout << kHelp;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "kestrom-headless " << KESTROM_VERSION << "\n";
+      return 0;
     } else if (a == "--data") {
-      if (!value(o.DataDir)) return Usage("--data needs a directory");
+      if (!value(o.Dirs.Data)) return Usage("--data needs a directory");
+    } else if (a == "--home") {
+      if (!value(o.Dirs.Home)) return Usage("--home needs a directory");
     } else if (a == "--seed") {
-      if (!value(v) || !ParseUnsigned(v, n)) return Usage("--seed needs a number");
+      if (!value(v) || !ParseSeed(v, n))
+        return Usage("--seed needs a number from 0 to 18446744073709551615");
       o.Seed = n;
     } else if (a == "--script") {
       if (!value(o.ScriptPath)) return Usage("--script needs a file");
@@ -105,6 +151,7 @@ int main(int argc, char** argv) {
       o.NoMouse = true;
     } else if (a == "--dump" || a == "--state") {
       FrameFile f;
+      f.Option = a == "--dump" ? "--dump" : "--state";
       if (!value(v) || !ParseFrameFile(v, f)) return Usage(a + " needs N:FILE");
       (a == "--dump" ? o.Dumps : o.States).push_back(f);
     } else {
@@ -123,27 +170,49 @@ int main(int argc, char** argv) {
   }
   std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
 
+  const bool typesEsc = std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
+    return e.Action == ScriptAction::Key && e.Key.Char == 0x1B;
+  });
+  if (o.Frames == 0 && !typesEsc)
+    return Usage("the run would never end: give --frames N or a script that types esc");
+  if (o.Frames != 0) {
+    for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
+      for (const FrameFile& f : *files) {
+        if (f.Frame > o.Frames)
+          return Usage(Named(f) + ": the run ends after frame " + std::to_string(o.Frames));
+      }
+    }
+  }
+
   HeadlessBackend backend(seed.has_value());
   backend.SetScript(script);
   backend.SetLastFrame(o.Frames);
   PC pc(backend);
   pc.SeedOverride = seed;
   pc.Mouse().Installed = !o.NoMouse;
-  Dos dos(o.DataDir, std::cout, o.Arg);
+  // --data alone makes its directory both: a run of the game in one directory.
+  if (!o.Dirs.Data.empty() && o.Dirs.Home.empty()) o.Dirs.Home = o.Dirs.Data;
+  Directories dirs = FindDirectories(
+      o.Dirs, [](const char* name) { return std::getenv(name); }, ThisHost(argv[0]));
+  MakePlayerDirectory(dirs);
+  Dos dos(dirs.Data, dirs.Home, std::cout, o.Arg);
   auto game = std::make_unique<Game>(pc, dos);
 
   bool writeFailed = false;
   backend.OnPresent = [&](uint32_t frame) {
-    for (const FrameFile& d : o.Dumps) {
-      if (d.Frame == frame && !WriteScreenDump(pc, d.Path)) {
+    for (FrameFile& d : o.Dumps) {
+      if (d.Frame != frame) continue;
+      d.Written = true;
+      if (!WriteScreenDump(pc, d.Path)) {
         std::cerr << "kestrom-headless: cannot write " << d.Path << "\n";
         writeFailed = true;
       }
     }
   };
   backend.OnFrameEnd = [&](uint32_t frame) {
-    for (const FrameFile& s : o.States) {
+    for (FrameFile& s : o.States) {
       if (s.Frame != frame) continue;
+      s.Written = true;
       std::ofstream out(s.Path, std::ios::binary);
       WriteStateJson(*game, frame, out);
       if (!out) {
@@ -155,6 +224,20 @@ int main(int argc, char** argv) {
 
   int code = RunProgram(*game);
   std::cout.flush();
+  if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
+    std::cerr << note << "\n";
+  bool unreached = false;
+  for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
+    for (const FrameFile& f : *files) {
+      if (f.Written) continue;
+      std::cerr << "kestrom-headless: " << Named(f) << ": the run ended "
+                << (pc.Frame() == 0 ? std::string("in its start-up")
+                                    : "after frame " + std::to_string(pc.Frame()))
+                << " and never reached it\n";
+      unreached = true;
+    }
+  }
+  if (unreached && code == 0) return kUsageError;
   if (writeFailed && code == 0) return 1;
   return code;
 }

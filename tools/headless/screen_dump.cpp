@@ -3,12 +3,18 @@
 #include <png.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 namespace {
 
+// ".png" in any case: "shot.PNG" is a PNG too.
 bool EndsWithPng(const std::string& path) {
-  return path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".png";
 }
 
 bool WriteRaw(const Page& screen, std::FILE* f) {

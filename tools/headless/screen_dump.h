@@ -5,6 +5,6 @@
 
 #include "platform/pc.h"
 
-// FILE.png becomes an indexed PNG with the colours in force; any other name
+// FILE.png (in any case) becomes an indexed PNG with the colours in force; any other name
 // gets the raw display memory. False when the file cannot be written.
 bool WriteScreenDump(const PC& pc, const std::string& path);
