@@ -117,7 +117,8 @@ std::string FileFaultNote(const std::string& program, const Dos& dos, int code) 
   if (f.Writing)
     return program + ": cannot write " + f.Name + " (in " + dos.HomeDir().string() + ")";
   if (code == 100)
-    return program + ": cannot read " + f.Name + ": it ends early (" +
+    return program + ": cannot read " + f.Name +
+           (f.ReadFailed ? ": a read failed (" : ": it ends early (") +
            dos.HostPath(f.Name).string() + ")";
   std::string where = dos.HomeDir() == dos.DataDir()
                           ? dos.DataDir().string()

@@ -133,8 +133,13 @@ fs::path Dos::WritePath(const std::string& dosName) const {
 }
 
 void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) const {
-  fault_ = FileFault{name, code, writing};
+  fault_ = FileFault{name, code, writing, false};
   throw RunError{code, place};
+}
+
+void Dos::FailRead(const std::string& name, uint32_t place, bool hostError) const {
+  fault_ = FileFault{name, 100, false, hostError};
+  throw RunError{100, place};
 }
 
 int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
@@ -152,7 +157,8 @@ void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
 
 void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
   if (n == 0) return;
-  if (!f.Handle || std::fread(buffer, 1, n, f.Handle) != n) Fail(f.Name, 100, place);
+  if (f.Handle && std::fread(buffer, 1, n, f.Handle) == n) return;
+  FailRead(f.Name, place, f.Handle && std::ferror(f.Handle));
 }
 
 uint8_t Dos::ReadByte(ByteFile& f, uint32_t place) const {
@@ -193,7 +199,7 @@ void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
 // A character of a text file; a failed read is a fatal error, not the end.
 int Dos::ReadChar(TextFile& f) const {
   int ch = std::fgetc(f.Handle);
-  if (ch == EOF && std::ferror(f.Handle)) Fail(f.Name, 100, f.Place);
+  if (ch == EOF && std::ferror(f.Handle)) FailRead(f.Name, f.Place, true);
   return ch;
 }
 

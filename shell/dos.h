@@ -76,6 +76,7 @@ struct FileFault {
   std::string Name;  // the DOS name; empty: none
   int Code = 0;
   bool Writing = false;
+  bool ReadFailed = false;  // the host could not read it (not its end)
 };
 
 class Dos {
@@ -141,6 +142,8 @@ class Dos {
   int ReadChar(TextFile& f) const;
   [[noreturn]] void Fail(const std::string& name, int code, uint32_t place,
                          bool writing = false) const;
+  // Error 100: past the end, or (hostError) a read that failed.
+  [[noreturn]] void FailRead(const std::string& name, uint32_t place, bool hostError) const;
 
   std::filesystem::path dataDir_;
   std::filesystem::path homeDir_;

@@ -62,6 +62,8 @@ TEST(DosDirectories, EveryFileIsWrittenInThePlayersDirectory) {
 TEST(DosDirectories, AFatalFileErrorIsNamedWithTheDirectoriesSearched) {
   TwoDirectories t;
   fixture::WriteBytes(t.data / "short.ep", {1, 2});
+  // Every read of /proc/self/mem from its start fails with an I/O error.
+  fs::create_symlink("/proc/self/mem", t.data / "broken.ep");
   struct Case {
     const char* Name;
     bool Read;  // open, then read past the end
@@ -74,6 +76,8 @@ TEST(DosDirectories, AFatalFileErrorIsNamedWithTheDirectoriesSearched) {
       {"game2.pal", false, 2, "kestrom: cannot open game2.pal" + both},
       {"short.ep", true, 100,
        "kestrom: cannot read short.ep: it ends early (" + (t.data / "short.ep").string() + ")"},
+      {"broken.ep", true, 100,
+       "kestrom: cannot read broken.ep: a read failed (" + (t.data / "broken.ep").string() + ")"},
   };
   for (const Case& c : cases) {
     int code = 0;
