@@ -104,9 +104,7 @@ class DesktopBackend : public Backend {
 
   // The title.
   const CraftTable* crafts_ = nullptr;
-  std::optional<FleetCounts> counts_;
-  uint64_t countedAt_ = 0;
-  std::string title_;
+  TitleKeeper title_;
 
   // Input.
   InputQueue queue_;
