@@ -22,7 +22,7 @@ uint64_t FramePacer::TickNs(uint64_t n) const {
 
 uint64_t FramePacer::DueBy(double nowMs) const {
   // The last tick whose time has come: floor(ns x 1,193,182 / (65,536 x 10^9)).
-  uint64_t ns = NsSince(startMs_, nowMs);
+  uint64_t ns = NsSince(startMs_, PcMs(nowMs));
   uint64_t n = static_cast<uint64_t>(static_cast<double>(ns) * kPitHz / kTimerDivisor / 1e9);
   while (n > 0 && TickNs(n) > ns)
     --n;
@@ -50,7 +50,17 @@ void FramePacer::TakeNextTick(double nowMs) {
 }
 
 uint64_t FramePacer::Nanoseconds(double nowMs) const {
-  uint64_t now = NsSince(startMs_, nowMs);
+  uint64_t now = NsSince(startMs_, PcMs(nowMs));
   uint64_t last = TickNs(delivered_);
   return now > last ? now : last;
+}
+
+void FramePacer::Hold(bool held, double nowMs) {
+  if (held == held_) return;
+  if (held) {
+    heldAtMs_ = nowMs;
+  } else if (nowMs > heldAtMs_) {
+    heldMs_ += nowMs - heldAtMs_;
+  }
+  held_ = held;
 }

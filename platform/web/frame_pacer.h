@@ -32,12 +32,22 @@ class FramePacer {
   // The game's clock: the host's, but never before the last tick taken.
   uint64_t Nanoseconds(double nowMs) const;
 
+  // Holds the PC's time (the game is paused) or lets it run on: while held,
+  // no tick comes due and the game's clock stands; the time held never
+  // counts, so the schedule goes on where it stopped.
+  void Hold(bool held, double nowMs);
+
   uint64_t Delivered() const { return delivered_; }
 
  private:
+  // The host's time less the time held, in ms.
+  double PcMs(double nowMs) const { return (held_ ? heldAtMs_ : nowMs) - heldMs_; }
   uint64_t DueBy(double nowMs) const;
   uint64_t TickNs(uint64_t n) const;
 
   double startMs_;
+  bool held_ = false;
+  double heldAtMs_ = 0;     // when the hold began, on the host's clock
+  double heldMs_ = 0;       // the time of the holds that have ended
   uint64_t delivered_ = 0;  // the last tick delivered (dropped ones count as delivered)
 };

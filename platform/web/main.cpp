@@ -11,6 +11,7 @@
 // The game's data lies in the page's file system in /data, which is also
 // where the logs are written; the closing lines go to the console.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <charconv>
 #include <fstream>
@@ -99,7 +100,15 @@ void StartLive() {
   s.pc = std::make_unique<PC>(*s.web);
   s.dos = std::make_unique<Dos>(kDataDir, std::cout, "");
   s.game = std::make_unique<Game>(*s.pc, *s.dos);
+  s.web->WatchCrafts(&s.game->world.crafts);
   emscripten_set_main_loop(LiveCallback, 0, 0);
+}
+
+// The run on the virtual clock shows its screens as the live game does.
+EM_BOOL FitVirtualCanvas(int, const EmscriptenUiEvent*, void*) {
+  double ratio = 1;
+  FitCanvas(kCanvas, ratio);
+  return false;
 }
 
 bool ParseUnsigned(const std::string& text, uint64_t& v) {
@@ -155,6 +164,8 @@ bool StartVirtual(const std::vector<std::string>& args) {
     s.lastColours = s.pc->Colours();
     s.lastFrame = frame;
   };
+  FitVirtualCanvas(0, nullptr, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, FitVirtualCanvas);
   emscripten_set_main_loop(VirtualCallback, 0, 0);
   return true;
 }

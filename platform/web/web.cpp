@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "platform/host_clock.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The canvas's 320 x 200 pixels, as the browser's RGBA bytes.
-EM_JS(void, PutScreen, (const char* canvas, const uint32_t* rgba), {
+EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba), {
   var c = document.querySelector(UTF8ToString(canvas));
   if (!c) return;
   var ctx = c.getContext('2d');
@@ -36,6 +37,9 @@ EM_JS(double, AreaHeight, (const char* canvas), {
   return c && c.parentElement ? c.parentElement.clientHeight * (window.devicePixelRatio || 1) : 240;
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
+
+EM_JS(void, SetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(bool, PageHasFocus, (), { return document.hasFocus(); });
 
 EM_JS(void, RequestLock, (const char* canvas), {
   var c = document.querySelector(UTF8ToString(canvas));
@@ -112,8 +116,16 @@ EM_BOOL OnLockError(int, const void*, void* user) {
   Of(user).PointerLockRefused();
   return false;
 }
-EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
-  Of(user).FocusLost();
+// The page's own focus, not that of an element in it (a button, the canvas).
+bool IsTheWindow(const EmscriptenFocusEvent* e) {
+  return std::strcmp(e->nodeName, "#window") == 0;
+}
+EM_BOOL OnFocus(int, const EmscriptenFocusEvent* e, void* user) {
+  if (IsTheWindow(e)) Of(user).FocusGained();
+  return false;
+}
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent* e, void* user) {
+  if (IsTheWindow(e)) Of(user).FocusLost();
   return false;
 }
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
@@ -130,17 +142,28 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 }  // namespace
 
-void DrawScreen(const char* canvas, const Page& screen, const ColourTable& dac) {
-  static std::array<uint32_t, 64000> rgba;
-  std::array<uint32_t, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i) {  // the browser's bytes: R, G, B, A
-    colours[i] = 0xFF000000u | static_cast<uint32_t>(WidenColour(dac[i * 3 + 2] & 0x3F) << 16) |
-                 static_cast<uint32_t>(WidenColour(dac[i * 3 + 1] & 0x3F) << 8) |
-                 WidenColour(dac[i * 3] & 0x3F);
+void ShowPicture(const char* canvas, const RgbPicture& picture) {
+  static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
+  for (size_t i = 0; i < picture.size(); ++i) {  // the browser's bytes: R, G, B, A
+    const uint32_t p = picture[i];
+    rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
   }
-  for (size_t i = 0; i < screen.size(); ++i)
-    rgba[i] = colours[screen[i]];
-  PutScreen(canvas, rgba.data());
+  PutPicture(canvas, rgba.data());
+}
+
+void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
+  static RgbPicture picture;
+  ScreenToRgb(screen, colours, picture);
+  ShowPicture(canvas, picture);
+}
+
+PictureRect FitCanvas(const char* canvas, double& ratio) {
+  ratio = PixelRatio();
+  const int scale =
+      FittingScale(static_cast<int>(AreaWidth(canvas)), static_cast<int>(AreaHeight(canvas)), true);
+  const PictureRect size = ScaledPicture(scale, true);
+  emscripten_set_element_css_size(canvas, size.W / ratio, size.H / ratio);
+  return size;
 }
 
 WebBackend::WebBackend(const char* canvas) : canvas_(canvas), pacer_(emscripten_get_now()) {
@@ -151,10 +174,13 @@ WebBackend::WebBackend(const char* canvas) : canvas_(canvas), pacer_(emscripten_
   emscripten_set_mousemove_callback(canvas_, this, true, OnMouseMove);
   emscripten_set_pointerlockchange_callback(kDocument, this, true, OnLockChange);
   emscripten_set_pointerlockerror_callback(kDocument, this, true, OnLockError);
+  emscripten_set_focus_callback(kWindow, this, true, OnFocus);
   emscripten_set_blur_callback(kWindow, this, true, OnBlur);
   emscripten_set_resize_callback(kWindow, this, true, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, true, OnFullscreen);
   Fit();
+  if (PageHasFocus()) FocusGained();
+  UpdateTitle(false);
 }
 
 WebBackend::~WebBackend() {
@@ -165,6 +191,7 @@ WebBackend::~WebBackend() {
   emscripten_set_mousemove_callback(canvas_, nullptr, true, nullptr);
   emscripten_set_pointerlockchange_callback(kDocument, nullptr, true, nullptr);
   emscripten_set_pointerlockerror_callback(kDocument, nullptr, true, nullptr);
+  emscripten_set_focus_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_blur_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_resize_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_fullscreenchange_callback(kDocument, nullptr, true, nullptr);
@@ -175,11 +202,14 @@ WebBackend::~WebBackend() {
 
 void WebBackend::RunDueFrames(PC& pc, const std::function<bool()>& runFrame) {
   pc_ = &pc;
-  for (uint64_t n = pacer_.TicksToDeliver(emscripten_get_now()); n > 0; --n)
-    pc.DeliverTick();
-  for (int i = 0; i < 2 && pacer_.FrameMayStart(emscripten_get_now()); ++i) {
-    if (!runFrame()) break;
+  if (!frozen_) {  // paused: no ticks, no frames
+    for (uint64_t n = pacer_.TicksToDeliver(emscripten_get_now()); n > 0; --n)
+      pc.DeliverTick();
+    for (int i = 0; i < 2 && !frozen_ && pacer_.FrameMayStart(emscripten_get_now()); ++i) {
+      if (!runFrame()) break;
+    }
   }
+  UpdateTitle(true);
   if (dirty_) Draw();
 }
 
@@ -195,25 +225,22 @@ void WebBackend::Present(PC& pc) {
   dirty_ = true;
 }
 
+// The last screen, with what the host shows over it; the game's own pages
+// and display memory never hold the host's pictures.
 void WebBackend::Draw() {
   dirty_ = false;
   if (!pc_) return;
   if (pc_->VideoMode() == VideoModeGraphics) {
-    DrawScreen(canvas_, pc_->DisplayMemory(), pc_->Colours());
-  } else {
-    static const Page black{};
-    DrawScreen(canvas_, black, ColourTable{});
+    ScreenToRgb(pc_->DisplayMemory(), pc_->Colours(), picture_);
+  } else {  // text mode shows nothing
+    picture_.fill(Rgb(0, 0, 0));
   }
+  DrawPauseOverlay(pause_, picture_);
+  ShowPicture(canvas_, picture_);
 }
 
 void WebBackend::Fit() {
-  const double ratio = PixelRatio();
-  const int scale = FittingScale(static_cast<int>(AreaWidth(canvas_)),
-                                 static_cast<int>(AreaHeight(canvas_)), true);
-  PictureRect size = ScaledPicture(scale, true);
-  cssW_ = size.W / ratio;
-  cssH_ = size.H / ratio;
-  emscripten_set_element_css_size(canvas_, cssW_, cssH_);
+  shown_ = FitCanvas(canvas_, ratio_);
 }
 
 void WebBackend::Screenshot() {
@@ -228,13 +255,19 @@ void WebBackend::Screenshot() {
 
 bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctrl, bool alt,
                          bool repeat) {
-  uint8_t bit = ModifierKeyBit(HostKeyByCode(code));
+  const HostKey position = HostKeyByCode(code);
+  uint8_t bit = ModifierKeyBit(position);
   if (bit != 0) {
     heldModifiers_ = static_cast<uint8_t>(heldModifiers_ | bit);
-    queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+    if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
     return true;  // Alt must not open the browser's menu
   }
   BrowserKeyPress press = TranslateBrowserKeyDown(code, key, shift, ctrl, alt);
+  const HostEvent event = KeyEventOf(press.Action, position == HostKey::Escape);
+  // A held key repeats: it neither toggles the pause nor closes the card.
+  const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
+  if (repeat && (pauseKey || Frozen(pause_))) return press.Action != KeyAction::Nothing;
+  if (!Pausing(event)) return true;  // pausing took it
   switch (press.Action) {
     case KeyAction::Nothing:
       return false;  // the browser's, then
@@ -254,7 +287,7 @@ bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctr
       return true;
     case KeyAction::ShowHelp:
     case KeyAction::TogglePause:
-      return true;  // host keys: never the game's
+      return true;  // taken by Pausing
   }
   return false;
 }
@@ -263,13 +296,17 @@ bool WebBackend::KeyUp(const char* code) {
   uint8_t bit = ModifierKeyBit(HostKeyByCode(code));
   if (bit == 0) return false;
   heldModifiers_ = static_cast<uint8_t>(heldModifiers_ & ~bit);
-  queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+  if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
   return true;
 }
 
 void WebBackend::PointerDown(int button, double x, double y) {
   uint16_t bit = ButtonBit(button);
   if (bit == 0) return;
+  if (!Pausing(HostEvent::Click)) {  // it closed the help card, or the game is paused
+    swallowedButtons_ |= bit;
+    return;
+  }
   if (!locked_ && !lockRefused_) {  // a click locks the pointer, and only that
     RequestLock(canvas_);
     swallowedButtons_ |= bit;
@@ -277,7 +314,7 @@ void WebBackend::PointerDown(int button, double x, double y) {
     return;
   }
   hostButtons_ = static_cast<uint16_t>(hostButtons_ | bit);
-  queue_.Buttons(hostButtons_);
+  if (!frozen_) queue_.Buttons(hostButtons_);
 }
 
 void WebBackend::PointerUp(int button) {
@@ -288,21 +325,22 @@ void WebBackend::PointerUp(int button) {
   }
   if ((hostButtons_ & bit) == 0) return;
   hostButtons_ = static_cast<uint16_t>(hostButtons_ & ~bit);
-  queue_.Buttons(hostButtons_);
+  if (!frozen_) queue_.Buttons(hostButtons_);
 }
 
 void WebBackend::PointerMove(double x, double y, double dx, double dy) {
-  if (locked_) {
-    MouseMotion::Step s =
-        motion_.Move(static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(cssW_ + 0.5),
-                     static_cast<int>(cssH_ + 0.5));
+  if (frozen_) return;
+  if (locked_) {  // in CSS pixels, as the browser reports the motion
+    MouseMotion::Step s = motion_.Move(static_cast<int>(dx), static_cast<int>(dy),
+                                       static_cast<int>(shown_.W / ratio_ + 0.5),
+                                       static_cast<int>(shown_.H / ratio_ + 0.5));
     queue_.Motion(s.Dx, s.Dy);
     return;
   }
-  // The place under the pointer, in the driver's doubled columns.
-  int column = std::clamp(static_cast<int>(x * 320 / cssW_), 0, 319);
-  int row = std::clamp(static_cast<int>(y * 200 / cssH_), 0, 199);
-  queue_.Place(column * 2, row);
+  // The spot under the pointer, in the canvas's device pixels.
+  if (std::optional<DriverSpot> spot =
+          SpotUnder(shown_, static_cast<int>(x * ratio_), static_cast<int>(y * ratio_)))
+    queue_.Place(spot->X, spot->Y);
 }
 
 void WebBackend::PointerLockChanged(bool locked) {
@@ -319,14 +357,49 @@ void WebBackend::PointerLockRefused() {
 
 void WebBackend::Release() {
   hostButtons_ = 0;
-  queue_.Buttons(0);
+  if (!frozen_) queue_.Buttons(0);
+}
+
+void WebBackend::FocusGained() {
+  Pausing(HostEvent::FocusGained);
 }
 
 void WebBackend::FocusLost() {  // keys let go elsewhere are never seen here
   ExitLock();
   Release();
   heldModifiers_ = 0;
-  queue_.Flags(0);
+  if (!frozen_) queue_.Flags(0);
+  Pausing(HostEvent::FocusLost);
+}
+
+bool WebBackend::Pausing(HostEvent e) {
+  const PauseState before = pause_;
+  const bool passes = PauseOnEvent(pause_, e);
+  const bool frozen = Frozen(pause_);
+  if (frozen != frozen_) {
+    frozen_ = frozen;
+    pacer_.Hold(frozen, emscripten_get_now());
+    if (frozen) {  // the page needs no frame callbacks: events wake it
+      emscripten_pause_main_loop();
+    } else {
+      emscripten_resume_main_loop();
+      // What changed meanwhile reaches the game now.
+      queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+      queue_.Buttons(hostButtons_);
+    }
+  }
+  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown) {
+    Draw();
+    UpdateTitle(false);
+  }
+  return passes;
+}
+
+// The counts at most once a second; the title only when its text changes.
+void WebBackend::UpdateTitle(bool recount) {
+  if (title_.Update(recount ? crafts_ : nullptr, pacer_.Nanoseconds(emscripten_get_now()),
+                    Frozen(pause_), !pause_.HelpSeen))
+    SetTitle(title_.Text().c_str());
 }
 
 void WebBackend::FrameStart(PC& pc, uint32_t) {

@@ -4,23 +4,38 @@
 // The browser drives the loop: it calls RunDueFrames once per display frame,
 // which delivers the timer ticks that have come due and runs at most the
 // frames that may pass (FramePacer): nothing here ever blocks the page.
+// While the game is paused the backend holds the page's main loop, so that
+// the page takes no time at all; the browser's events still come.
 // Host input is queued as the browser reports it and reaches the devices at
 // the start of each frame. A click locks the pointer to the canvas, so the
 // game's cursor reaches the screen edges; while it is not locked, the pointer
-// over the canvas places the game's cursor. The host keys F11 (fullscreen),
-// F12 (the screen as a PNG download) and Ctrl+F10 (unlock the pointer) never
-// reach the game.
+// over the canvas places the game's cursor. The host keys are the desktop
+// game's, where the browser lets a page have them: F1 the help card, F9 and
+// Pause pause (and losing the focus), F11 fullscreen, F12 the screen as a
+// PNG download, Ctrl+F10 unlocks the pointer; they never reach the game.
+// The page's title shows the battle, as the desktop window's does.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "platform/host_input.h"
+#include "platform/host_picture.h"
+#include "platform/layout.h"
+#include "platform/pause.h"
 #include "platform/pc.h"
+#include "platform/title.h"
 #include "platform/web/frame_pacer.h"
 
-// Shows a screen in the canvas (a CSS selector, "#screen") through a colour table.
+// Shows a picture in the canvas (a CSS selector, "#screen").
+void ShowPicture(const char* canvas, const RgbPicture& picture);
+// Shows a screen in the canvas through a colour table.
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours);
+
+// Sizes the canvas to the largest whole-number scale in the 4:3 shape that
+// its surroundings hold; returns that size in device pixels, and the device
+// pixels of a CSS pixel in ratio.
+PictureRect FitCanvas(const char* canvas, double& ratio);
 
 class WebBackend : public Backend {
  public:
@@ -34,6 +49,8 @@ class WebBackend : public Backend {
   // they may pass, at most two; runFrame returns false when the program has
   // ended. Then shows the last screen presented.
   void RunDueFrames(PC& pc, const std::function<bool()>& runFrame);
+  // The battle whose fleets the page's title counts; read only, between frames.
+  void WatchCrafts(const CraftTable* crafts) { crafts_ = crafts; }
 
   void VideoModeChanged(PC& pc, uint8_t mode) override;
   void Present(PC& pc) override;
@@ -51,6 +68,7 @@ class WebBackend : public Backend {
   void PointerMove(double x, double y, double dx, double dy);
   void PointerLockChanged(bool locked);
   void PointerLockRefused();
+  void FocusGained();
   void FocusLost();
   void Fit();  // the page's size changed: the largest whole scale that fits
 
@@ -60,15 +78,23 @@ class WebBackend : public Backend {
  private:
   void Draw();
   void Release();
+  // Takes a host event into the pause state and follows its changes.
+  bool Pausing(HostEvent e);
+  void UpdateTitle(bool recount);
 
   const char* canvas_;
   PC* pc_ = nullptr;  // the machine of the frames being run
   FramePacer pacer_;
   bool dirty_ = false;
-  Page shown_{};
-  ColourTable shownColours_{};
-  double cssW_ = 320;  // the canvas's size on the page, in CSS pixels
-  double cssH_ = 240;
+  RgbPicture picture_{};                        // the screen with the host's pictures over it
+  double ratio_ = 1;                            // device pixels a CSS pixel
+  PictureRect shown_ = ScaledPicture(1, true);  // the canvas's size, in device pixels
+
+  // Pause and the title.
+  PauseState pause_;
+  bool frozen_ = false;  // Frozen(pause_) as the clock follows it
+  const CraftTable* crafts_ = nullptr;
+  TitleKeeper title_;
 
   InputQueue queue_;
   MouseMotion motion_;

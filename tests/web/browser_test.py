@@ -12,13 +12,16 @@ import base64
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import struct
 import threading
 import time
 import unittest
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -105,6 +108,55 @@ class Page:
 
     def console(self):
         return [e['message'] for e in self.driver.get_log('browser')]
+
+    def canvas_rgb(self):
+        """The canvas's 320 x 200 pixels as (r, g, b) triples."""
+        text = self.js('var c = document.getElementById("screen");'
+                       'var d = c.getContext("2d").getImageData(0, 0, 320, 200).data; var t = "";'
+                       'for (var i = 0; i < d.length; i += 8000)'
+                       '  t += String.fromCharCode.apply(null, d.subarray(i, i + 8000));'
+                       'return btoa(t);')
+        rgba = base64.b64decode(text)
+        return [tuple(rgba[i:i + 3]) for i in range(0, len(rgba), 4)]
+
+    def catch_downloads(self):
+        """From now on the page's downloads land in window.downloads instead of on disk."""
+        self.js('window.downloads = [];'
+                'HTMLAnchorElement.prototype.click = function () {'
+                '  var a = this;'
+                '  fetch(a.href).then(function (r) { return r.arrayBuffer(); }).then(function (b) {'
+                '    var u = new Uint8Array(b), t = "";'
+                '    for (var i = 0; i < u.length; i += 8000)'
+                '      t += String.fromCharCode.apply(null, u.subarray(i, i + 8000));'
+                '    window.downloads.push({name: a.download, data: btoa(t)});'
+                '  });'
+                '};')
+
+    def download(self):
+        d = self.wait_for('window.downloads.length > 0 && window.downloads.shift()')
+        return d['name'], base64.b64decode(d['data'])
+
+
+def decode_indexed_png(data):
+    """The palette indices and the palette of an 8-bit indexed PNG without filters."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG file'
+    at, idat, palette, header = 8, b'', [], None
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'PLTE':
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b'IDAT':
+            idat += body
+    width, height, depth, colour_type = header[:4]
+    assert (depth, colour_type) == (8, 3), 'not 8-bit indexed'
+    raw = zlib.decompress(idat)
+    rows = [raw[y * (width + 1):(y + 1) * (width + 1)] for y in range(height)]
+    assert all(r[0] == 0 for r in rows), 'filtered rows'
+    return (width, height), b''.join(r[1:] for r in rows), palette
 
 
 def run_runner(seed, script, frames, *options):
@@ -298,6 +350,51 @@ class LivePlay(unittest.TestCase):
         self.assertEqual(s['MapScale'], scale + 1)
         self.assertEqual(len(s['markers']), 0)  # the map's edges clear them
 
+        # F9 pauses: no frames, the title says so, and the banner lies over the picture only.
+        p.catch_downloads()
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.3)
+        self.assertEqual(p.js('return kestrom.frame'), frame)
+        # F12: the game's screen alone as an indexed PNG download.
+        ActionChains(p.driver).send_keys(Keys.F12).perform()
+        name, png = p.download()
+        self.assertEqual(name, 'kestrom-0001.png')
+        size, pixels, palette = decode_indexed_png(png)
+        self.assertEqual(size, (320, 200))
+        self.assertEqual(pixels, p.screen())
+        banner = shown = p.canvas_rgb()
+        covered = sorted({i // 320 for i in range(64000) if shown[i] != palette[pixels[i]]})
+        self.assertGreaterEqual(len(covered), 10)  # a band of whole rows in the middle
+        self.assertEqual(covered, list(range(covered[0], covered[0] + len(covered))))
+        self.assertTrue(covered[0] < 100 < covered[-1])
+        # F1 over the pause: the help card; a key closes it and reaches nothing else.
+        lines = s['ShowTargetLines']
+        ActionChains(p.driver).send_keys(Keys.F1).perform()
+        time.sleep(0.1)
+        shown = p.canvas_rgb()
+        self.assertGreater(sum(shown[i] != palette[pixels[i]] for i in range(64000)), 30000)
+        ActionChains(p.driver).send_keys('t').perform()
+        time.sleep(0.1)
+        self.assertEqual(p.canvas_rgb(), banner)  # paused still
+        # F9 again: the game runs on, where it was.
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        p.wait_for('document.title.indexOf("paused") < 0')
+        self.wait_frames(3)
+        self.assertEqual(self.state()['ShowTargetLines'], lines)
+
+        # The page losing the focus lets the pointer go and pauses; F9 goes on.
+        p.js('window.dispatchEvent(new FocusEvent("blur"))')
+        p.wait_for('document.pointerLockElement === null')
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        p.js('window.dispatchEvent(new FocusEvent("focus"))')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.2)
+        self.assertEqual(p.js('return kestrom.frame'), frame)
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        self.wait_frames(3)
+
         # Esc ends the game: the closing lines go to the console and the page says so.
         ActionChains(p.driver).send_keys(Keys.ESCAPE).perform()
         if not p.js('return kestrom.done'):
@@ -322,6 +419,44 @@ class LivePlay(unittest.TestCase):
         p.driver.find_element('id', 'again').click()
         p.wait_for('!kestrom.done && kestrom.frame >= 5')
         self.assertFalse(ended.is_displayed())
+
+    def test_the_page_loads_in_one_step_with_a_progress_line(self):
+        p = self.page
+        # Every text the status line shows, from the page's first moment.
+        p.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
+            window.statusTexts = [];
+            document.addEventListener('DOMContentLoaded', function () {
+              var status = document.getElementById('status');
+              new MutationObserver(function () { statusTexts.push(status.textContent); })
+                  .observe(status, {childList: true, characterData: true, subtree: true});
+            });'''})
+        # A slow line: 400 kB a second.
+        p.driver.set_network_conditions(latency=20, download_throughput=400 * 1024,
+                                        upload_throughput=400 * 1024)
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        # Until the sizes of the code and the data are both known the line counts
+        # kilobytes; then per cent.
+        texts = p.js('return statusTexts')
+        self.assertTrue(all(re.fullmatch(r'Loading Kestrom\u2026 (\d+% )?\(\d+( of \d+)? kB\)', t)
+                            for t in texts), texts)
+        shown = [tuple(int(n) for n in m.groups()) for m in
+                 (re.match(r'Loading Kestrom\u2026 (\d+)% \((\d+) of (\d+) kB\)', t) for t in texts)
+                 if m]
+        self.assertGreaterEqual(len(shown), 5, texts)
+        self.assertEqual([s[0] for s in shown], sorted(s[0] for s in shown))
+        self.assertEqual(shown[-1][0], 100)
+        self.assertTrue(p.js('return document.getElementById("status").hidden'))
+        # What the page took: the page, the program and its data, at most 1.5 MB in all.
+        sizes = p.js('return performance.getEntries().filter(function (e) {'
+                     '  return e.transferSize !== undefined; }).map(function (e) {'
+                     '  return [e.name.split("/").pop().split("?")[0], e.transferSize]; })')
+        total = sum(size for _, size in sizes)
+        print('\ntransfer %d bytes: %s' % (total, ', '.join('%s %d' % tuple(s) for s in sizes)),
+              file=sys.stderr)
+        self.assertEqual(sorted(name for name, _ in sizes),
+                         ['kestrom.data', 'kestrom.html', 'kestrom.js', 'kestrom.wasm'])
+        self.assertLessEqual(total, 1500000)
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page

@@ -98,6 +98,24 @@ TEST_F(FramePacerTest, AHiddenPageComesBackWithoutCatchingUp) {
   EXPECT_LE(frames, 40);
 }
 
+TEST_F(FramePacerTest, APauseStopsThePcsTimeAndThePaceGoesOnAfterIt) {
+  Run(1000.0 / 60, 1, 1000);
+  const uint64_t ticks = host.pacer.Delivered();
+  const uint64_t clock = host.pacer.Nanoseconds(host.nowMs);
+  host.pacer.Hold(true, host.nowMs);
+  host.nowMs += 30000;  // half a minute paused: no tick, the game's clock stands
+  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 0u);
+  EXPECT_EQ(host.pacer.Nanoseconds(host.nowMs), clock);
+  host.pacer.Hold(false, host.nowMs);
+  EXPECT_EQ(host.pacer.Nanoseconds(host.nowMs), clock);
+  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 0u);
+  // The next second after it runs as the one before did: two frames a tick.
+  int frames = Run(1000.0 / 60, 1, host.nowMs + 1000);
+  EXPECT_EQ(host.pacer.Delivered() - ticks, 18u);
+  EXPECT_GE(frames, 35);
+  EXPECT_LE(frames, 38);
+}
+
 TEST(FramePacer, TheGamesClockNeverRunsBeforeTheTickItTook) {
   FramePacer p(1000);  // the page's clock stood at 1 s when the game started
   EXPECT_EQ(p.TicksToDeliver(1000 + kTickMs - 0.01), 0u);
