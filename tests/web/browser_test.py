@@ -5,7 +5,7 @@ The page on the virtual clock must give the runner's screens byte for byte;
 played with real input it must lock the pointer, select, order, show the map
 and end on Esc; and it must keep the game's pace of two frames a timer tick.
 
-  browser_test.py --site DIR --runner KESTROM_HEADLESS --data DIR --scripts DIR
+  browser_test.py --site DIR --runner KESTROM_HEADLESS --data DIR --tests DIR
 """
 import argparse
 import base64
@@ -30,14 +30,17 @@ from selenium.webdriver.common.keys import Keys
 
 OPTIONS = None  # the command line
 
-# Seed, script (or None), frames: the runs whose last screens must match.
+# Seed, script in tests/ (or None), frames: the runs whose last screens must match.
 SCREEN_CASES = [
-    (12345, 'alt_map.txt', 40),
-    (12345, 'box_select_group.txt', 60),
-    (12345, 'right_click_attack.txt', 400),
-    (12345, 'delete_key.txt', 60),
-    (12345, 'target_lines.txt', 40),
-    (12345, 'follow.txt', 80),
+    (12345, 'scripts/alt_map.txt', 40),
+    (12345, 'scripts/box_select_group.txt', 60),
+    (12345, 'scripts/right_click_attack.txt', 400),
+    (12345, 'scripts/delete_key.txt', 60),
+    (12345, 'scripts/target_lines.txt', 40),
+    (12345, 'scripts/follow.txt', 80),
+    # Orders to every group, boxes, the map, the test keys "s", "f" and "d", many
+    # explosions: the battle that tells builds apart if their numbers differ.
+    (2026, 'crossbuild/battle.txt', 2000),
     (3, None, 2000),
     (2024, None, 2000),
 ]
@@ -65,8 +68,9 @@ class Page:
         self.dir = tempfile.mkdtemp(prefix='kestrom-web-')
         for name in os.listdir(OPTIONS.site):
             shutil.copy(os.path.join(OPTIONS.site, name), self.dir)
-        for name in os.listdir(OPTIONS.scripts):
-            shutil.copy(os.path.join(OPTIONS.scripts, name), self.dir)
+        for _, script, _ in SCREEN_CASES:  # served by their file names
+            if script:
+                shutil.copy(os.path.join(OPTIONS.tests, script), self.dir)
 
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
@@ -166,7 +170,7 @@ def run_runner(seed, script, frames, *options):
         shutil.copytree(OPTIONS.data, data)
         cmd = [OPTIONS.runner, '--data', data, '--seed', str(seed), '--frames', str(frames)]
         if script:
-            cmd += ['--script', os.path.join(OPTIONS.scripts, script)]
+            cmd += ['--script', os.path.join(OPTIONS.tests, script)]
         cmd += [o.replace('HOME', home) for o in options]
         out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
         files = {}
@@ -199,7 +203,7 @@ class ScreensMatchTheRunner(unittest.TestCase):
             with self.subTest(seed=seed, script=script, frames=frames):
                 query = '?seed=%d&frames=%d' % (seed, frames)
                 if script:
-                    query += '&script=' + script
+                    query += '&script=' + os.path.basename(script)
                 self.page.driver.get(self.page.url + query)
                 self.page.wait_for('window.kestrom && window.kestrom.done', timeout=120)
                 self.assertEqual(self.page.js('return kestrom.frame'), frames)
@@ -485,6 +489,6 @@ if __name__ == '__main__':
     parser.add_argument('--site', required=True)
     parser.add_argument('--runner', required=True)
     parser.add_argument('--data', required=True)
-    parser.add_argument('--scripts', required=True)
+    parser.add_argument('--tests', required=True)
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
