@@ -336,9 +336,11 @@ class LivePlay(unittest.TestCase):
         goal = (target[0] + s['ViewX'], target[1] + s['ViewY'])
         ordered = [c for c in s['crafts'] if c['Selected']]
         self.assertEqual(len(ordered), len(selected))
+        # Moving there, or there already; a ship may have turned on an enemy near it since.
+        self.assertTrue(all(c['Mode'] in (3, 4, 5) for c in ordered))
         for c in ordered:
-            self.assertIn(c['Mode'], (4, 5))  # moving, or there already
-            self.assertLess(abs(c['GoalX'] - goal[0]) + abs(c['GoalY'] - goal[1]), 200)
+            if c['Mode'] != 3:
+                self.assertLess(abs(c['GoalX'] - goal[0]) + abs(c['GoalY'] - goal[1]), 200)
         self.assertGreater(sum(c['Mode'] == 5 for c in ordered), len(ordered) // 2)
         self.assertTrue(any(m['Colour'] == 70 for m in s['markers']))
 
@@ -397,6 +399,13 @@ class LivePlay(unittest.TestCase):
         time.sleep(0.2)
         self.assertEqual(p.js('return kestrom.frame'), frame)
         ActionChains(p.driver).send_keys(Keys.F9).perform()
+        self.wait_frames(3)
+
+        # F11: the battle fills the screen, and F11 again gives the page back.
+        ActionChains(p.driver).send_keys(Keys.F11).perform()
+        p.wait_for('document.fullscreenElement === document.getElementById("area")')
+        ActionChains(p.driver).send_keys(Keys.F11).perform()
+        p.wait_for('document.fullscreenElement === null')
         self.wait_frames(3)
 
         # Esc ends the game: the closing lines go to the console and the page says so.
