@@ -4,6 +4,21 @@
 
 const char* const PauseBannerText = "Paused \u2014 F9 to resume";
 
+HostEvent KeyEventOf(KeyAction action, bool esc) {
+  switch (action) {
+    case KeyAction::TogglePause:
+      return HostEvent::PauseKey;
+    case KeyAction::ShowHelp:
+      return HostEvent::HelpKey;
+    case KeyAction::ToggleFullscreen:
+    case KeyAction::Screenshot:
+    case KeyAction::ReleaseMouse:
+      return HostEvent::HostKey;
+    default:
+      return esc ? HostEvent::EscKey : HostEvent::OtherKey;
+  }
+}
+
 bool PauseOnEvent(PauseState& s, HostEvent e) {
   if (e == HostEvent::Quit) {
     s.Paused = false;

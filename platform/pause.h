@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/host_picture.h"
+#include "platform/keymap.h"
 
 // What happened on the host, as far as pausing is concerned.
 enum class HostEvent : uint8_t {
@@ -32,6 +33,10 @@ struct PauseState {
   bool HadFocus = false;
   bool HelpSeen = false;  // the card has been shown once
 };
+
+// What a key press is to pausing, by what the keyboard table makes of it;
+// esc: the key is Esc.
+HostEvent KeyEventOf(KeyAction action, bool esc);
 
 // Takes an event; true when the event goes on as usual (a key to the game, a
 // click to the mouse, a host key to the host), false when pausing used it up.

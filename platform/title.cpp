@@ -29,3 +29,14 @@ std::string WindowTitle(const std::optional<FleetCounts>& counts, bool paused, b
   if (helpHint) add("F1 help");
   return title;
 }
+
+bool TitleKeeper::Update(const CraftTable* crafts, uint64_t nowNs, bool paused, bool helpHint) {
+  if (crafts && (!counts_ || nowNs - countedAt_ >= 1000000000u)) {
+    counts_ = CountFleets(*crafts);
+    countedAt_ = nowNs;
+  }
+  std::string text = WindowTitle(counts_, paused, helpHint);
+  if (text == text_) return false;
+  text_ = std::move(text);
+  return true;
+}

@@ -3,6 +3,7 @@
 // card has been shown.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,3 +20,18 @@ FleetCounts CountFleets(const CraftTable& table);
 
 // counts: none before the battle has begun.
 std::string WindowTitle(const std::optional<FleetCounts>& counts, bool paused, bool helpHint);
+
+// The title of a game as it runs.
+class TitleKeeper {
+ public:
+  // Counts the fleets of crafts again when a second has passed since the
+  // last count (nowNs on any steady clock; crafts null: no count now, or no
+  // battle yet) and makes the title. True when its text has changed.
+  bool Update(const CraftTable* crafts, uint64_t nowNs, bool paused, bool helpHint);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::optional<FleetCounts> counts_;
+  uint64_t countedAt_ = 0;
+  std::string text_;
+};

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 
 #include "platform/desktop/keys.h"
+#include "platform/host_clock.h"
 #include "platform/png_writer.h"
 
 namespace {
@@ -116,9 +116,9 @@ void DesktopBackend::OpenWindow() {
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  title_ = WindowTitle(counts_, Frozen(pause_), !pause_.HelpSeen);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
-                             size.H, flags);
+  title_.Update(nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen);
+  window_ = SDL_CreateWindow(title_.Text().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.W, size.H, flags);
   if (!window_) return;
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
   SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
@@ -297,25 +297,9 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 }
 
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
-  KeyResult r = TranslateKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
+  KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
-  HostEvent event = HostEvent::OtherKey;
-  switch (r.Action) {
-    case KeyAction::TogglePause:
-      event = HostEvent::PauseKey;
-      break;
-    case KeyAction::ShowHelp:
-      event = HostEvent::HelpKey;
-      break;
-    case KeyAction::ToggleFullscreen:
-    case KeyAction::Screenshot:
-    case KeyAction::ReleaseMouse:
-      event = HostEvent::HostKey;
-      break;
-    default:
-      if (k.keysym.scancode == SDL_SCANCODE_ESCAPE) event = HostEvent::EscKey;
-      break;
-  }
+  const HostEvent event = KeyEventOf(r.Action, k.keysym.scancode == SDL_SCANCODE_ESCAPE);
   // A held key repeats: it neither toggles the pause nor closes the card.
   const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
   if (k.repeat && (pauseKey || Frozen(pause_))) return;
@@ -370,15 +354,9 @@ bool DesktopBackend::Pausing(HostEvent e) {
 
 // The counts at most once a second; the title only when its text changes.
 void DesktopBackend::UpdateTitle(bool recount) {
-  const uint64_t now = SteadyNs();
-  if (recount && crafts_ && (!counts_ || now - countedAt_ >= 1000000000u)) {
-    counts_ = CountFleets(*crafts_);
-    countedAt_ = now;
-  }
-  std::string title = WindowTitle(counts_, Frozen(pause_), !pause_.HelpSeen);
-  if (title == title_) return;
-  title_ = title;
-  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  if (title_.Update(recount ? crafts_ : nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen) &&
+      window_)
+    SDL_SetWindowTitle(window_, title_.Text().c_str());
 }
 
 void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
@@ -389,7 +367,7 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      uint8_t bit = ModifierKeyBit(e.key.keysym.scancode);
+      uint8_t bit = ModifierKeyBit(HostKeyOf(e.key.keysym.scancode));
       if (bit != 0) {
         heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
                                                : static_cast<uint8_t>(heldModifiers_ & ~bit);
@@ -474,15 +452,5 @@ uint64_t DesktopBackend::Nanoseconds() {
 }
 
 TimeOfDay DesktopBackend::Clock() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  TimeOfDay t;
-  t.Hour = static_cast<uint8_t>(local.tm_hour);
-  t.Minute = static_cast<uint8_t>(local.tm_min);
-  t.Second = static_cast<uint8_t>(local.tm_sec);
-  t.Hundredths = static_cast<uint8_t>(ms % 1000 / 10);
-  return t;
+  return HostTimeOfDay();
 }

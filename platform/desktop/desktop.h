@@ -29,12 +29,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/host_input.h"
-#include "platform/desktop/layout.h"
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
+#include "platform/host_input.h"
 #include "platform/host_picture.h"
+#include "platform/layout.h"
 #include "platform/pause.h"
 #include "platform/pc.h"
 #include "platform/script.h"
@@ -104,9 +104,7 @@ class DesktopBackend : public Backend {
 
   // The title.
   const CraftTable* crafts_ = nullptr;
-  std::optional<FleetCounts> counts_;
-  uint64_t countedAt_ = 0;
-  std::string title_;
+  TitleKeeper title_;
 
   // Input.
   InputQueue queue_;
