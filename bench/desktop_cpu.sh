@@ -1,8 +1,9 @@
 #!/bin/bash
-# The CPU the desktop game takes while it is played: kestrom runs under Xvfb
-# at KESTROM_SCALE=3 for 20 seconds while xdotool moves the mouse, drags boxes
-# and types test keys; the game's user and system time over those seconds is
-# reported as a share of one core. The goal is under 10%.
+# The CPU the desktop game takes while it is played and while it is paused:
+# kestrom runs under Xvfb at KESTROM_SCALE=3 for 20 seconds while xdotool moves
+# the mouse, drags boxes and types test keys, then stands paused (F9) for 10
+# seconds; the game's user and system time over each stretch is reported as a
+# share of one core. The goals: under 10% playing, under 1% paused.
 #
 #   bench/desktop_cpu.sh [BUILD_DIR] [DATA_DIR]
 #
@@ -14,6 +15,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 game="$build/platform/desktop/kestrom"
 seconds=20
+paused_seconds=10
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "desktop_cpu: $tool is missing" >&2; exit 2; }
@@ -75,19 +77,32 @@ export DISPLAY=":$display"
 cd "$work"
 KESTROM_SCALE=3 "$game" >"$work/out.txt" 2>"$work/err.txt" &
 game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Kestrom$' | head -1)
+window=$(timeout 10 xdotool search --sync --name '^Kestrom' | head -1)
 [ -n "$window" ] || { echo "desktop_cpu: no window appeared" >&2; exit 1; }
 xdotool windowfocus --sync "$window"
 xdotool mousemove --window "$window" 480 360 click 1
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-start_game=$(cpu_ticks "$game_pid")
-start_x=$(cpu_ticks "$xvfb_pid")
-start_time=$(date +%s%N)
+share() { awk -v t="$1" -v hz="$hz" -v ns="$2" 'BEGIN { printf "%.1f", t * 1e11 / hz / ns }'; }
+# begin_stretch, then end_stretch WHAT: one line of the CPU taken in between.
+begin_stretch() {
+  start_game=$(cpu_ticks "$game_pid")
+  start_x=$(cpu_ticks "$xvfb_pid")
+  start_time=$(date +%s%N)
+}
+end_stretch() {
+  local ns=$(($(date +%s%N) - start_time))
+  local game=$(($(cpu_ticks "$game_pid") - start_game))
+  local x=$(($(cpu_ticks "$xvfb_pid") - start_x))
+  printf 'kestrom at scale 3, %s for %s s: %s%% of one core (the X server showing it: %s%%)\n' \
+    "$1" "$(awk -v ns="$ns" 'BEGIN { printf "%.1f", ns / 1e9 }')" "$(share "$game" "$ns")" \
+    "$(share "$x" "$ns")"
+}
 
 # Play: sweep the cursor about, drag a box, give an order, add ships, look at the map.
-end=$(( $(date +%s) + seconds ))
+begin_stretch
+end=$(($(date +%s) + seconds))
 while [ "$(date +%s)" -lt "$end" ]; do
   xdotool mousemove_relative -- 120 40
   sleep 0.3
@@ -99,17 +114,27 @@ while [ "$(date +%s)" -lt "$end" ]; do
   sleep 0.3
   xdotool mousemove_relative -- -30 20
 done
+playing=$(end_stretch playing)
 
-elapsed_ns=$(( $(date +%s%N) - start_time ))
-used_game=$(( $(cpu_ticks "$game_pid") - start_game ))
-used_x=$(( $(cpu_ticks "$xvfb_pid") - start_x ))
-share() { awk -v t="$1" -v hz="$hz" -v ns="$elapsed_ns" 'BEGIN { printf "%.1f", t * 1e11 / hz / ns }'; }
-xdotool key Escape
+# Paused, the pointer moved over the window now and then.
+xdotool key F9
+sleep 1
+case "$(xdotool getwindowname "$window")" in
+  *paused*) ;;
+  *) echo "desktop_cpu: the game did not pause" >&2; exit 1 ;;
+esac
+begin_stretch
+end=$(($(date +%s) + paused_seconds))
+while [ "$(date +%s)" -lt "$end" ]; do
+  sleep 1
+  xdotool mousemove_relative -- 5 5 mousemove_relative -- -5 -5
+done
+paused=$(end_stretch paused)
+xdotool key F9 key Escape
 wait "$game_pid" || true
 game_pid=
 
 machine=$(lscpu | sed -n 's/^Model name: *//p' | head -1)
 printf 'machine: %s (%s cores)\n' "$machine" "$(nproc)"
-printf 'kestrom at scale 3 for %s s: %s%% of one core\n' \
-  "$(awk -v ns="$elapsed_ns" 'BEGIN { printf "%.1f", ns / 1e9 }')" "$(share "$used_game")"
-printf '(the X server showing the window: %s%% of one core)\n' "$(share "$used_x")"
+echo "$playing"
+echo "$paused"

@@ -1,8 +1,9 @@
 #include "math/arctan.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "math/round.h"
 
 namespace {
 
@@ -153,16 +154,14 @@ double SmallArcTanTail(Pair t) {
 }
 
 // The step c = k/32 nearest to u in 0..1, k = 0..32: u * 32 rounded to a
-// whole number (to even at a half) by adding and taking off 1.5 * 2^52,
-// which leaves k in the low bits of the sum. |u - c| <= 1/64, and k = 0 only
-// up to 1/64.
+// whole number (to even at a half). |u - c| <= 1/64, and k = 0 only up to 1/64.
 struct Nearest {
   int K;
   double C;
 };
 Nearest StepOf(double u) {
-  const double sum = u * 32.0 + 0x1.8p52;
-  return {static_cast<int>(std::bit_cast<uint64_t>(sum) & 63), (sum - 0x1.8p52) * (1.0 / 32)};
+  const int k = static_cast<int>(NearestEvenBits(u * 32.0) & 63);
+  return {k, k * (1.0 / 32)};
 }
 
 // base + atan(t) (sign +1) or base - atan(t) (sign -1) for |t| <= 1/64, as a

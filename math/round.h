@@ -8,12 +8,27 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // Nearest whole number, an exact half away from zero (the game's usual Round).
 int64_t RoundAway(double v);
 
 // Nearest whole number, an exact half to the even neighbour (rotated drawing, Direction).
 int64_t RoundEven(double v);
+
+// The nearest whole number to v, an exact half to the even one, in the low
+// bits of the result, for |v| < 2^51, in one addition: v + 1.5 * 2^52 lies
+// in 2^52..2^53, where the doubles are exactly the whole numbers, so the
+// addition itself rounds (in the rounding mode the game never leaves), and
+// the sum's mantissa holds that number in two's complement. (The bits are
+// copied rather than std::bit_cast, which not every standard library the
+// game is built with has.)
+inline uint64_t NearestEvenBits(double v) {
+  const double sum = v + 0x1.8p52;
+  uint64_t bits;
+  std::memcpy(&bits, &sum, sizeof bits);
+  return bits;
+}
 
 // The truncation of v towards zero, saturated like the roundings.
 int64_t TruncToInt64(double v);

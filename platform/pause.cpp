@@ -5,6 +5,26 @@
 const char* const PauseBannerText = "Paused \u2014 F9 to resume";
 const char* const ReplayEndBannerText = "End of the recording \u2014 F9 plays on";
 
+HostEvent KeyEventOf(KeyAction action, bool esc) {
+  switch (action) {
+    case KeyAction::TogglePause:
+      return HostEvent::PauseKey;
+    case KeyAction::ShowHelp:
+      return HostEvent::HelpKey;
+    case KeyAction::ToggleFullscreen:
+    case KeyAction::Screenshot:
+    case KeyAction::ToggleGif:
+    case KeyAction::ReleaseMouse:
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+      return HostEvent::HostKey;
+    case KeyAction::StepFrame:
+      return HostEvent::StepKey;
+    default:
+      return esc ? HostEvent::EscKey : HostEvent::OtherKey;
+  }
+}
+
 namespace {
 
 bool Take(PauseState& s, HostEvent e) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/host_picture.h"
+#include "platform/keymap.h"
 
 // What happened on the host, as far as pausing is concerned.
 enum class HostEvent : uint8_t {
@@ -37,6 +38,10 @@ struct PauseState {
   bool HelpSeen = false;     // the card has been shown once
   bool AtReplayEnd = false;  // paused at the end of a replay's recording
 };
+
+// What a key press is to pausing, by what the keyboard table makes of it;
+// esc: the key is Esc.
+HostEvent KeyEventOf(KeyAction action, bool esc);
 
 // Takes an event; true when the event goes on as usual (a key to the game, a
 // click to the mouse, a host key to the host, F6 to the host for its one

@@ -58,6 +58,25 @@ uint32_t Replay::Target(Seek s, uint32_t from) const {
   return std::clamp<uint32_t>(to, 1, last_);
 }
 
+std::optional<Seek> SeekOfKey(HostKey key) {
+  switch (key) {
+    case HostKey::ArrowRight:
+      return Seek::Forward;
+    case HostKey::ArrowLeft:
+      return Seek::Back;
+    case HostKey::PageDown:
+      return Seek::ForwardMinute;
+    case HostKey::PageUp:
+      return Seek::BackMinute;
+    case HostKey::Home:
+      return Seek::Start;
+    case HostKey::End:
+      return Seek::End;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::string FrameTimeText(uint32_t frame) {
   // Two frames a tick: frame n ends at tick n / 2.
   const uint64_t seconds = TickTimeNs(frame) / 2 / 1000000000u;

@@ -13,10 +13,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/keymap.h"
 #include "platform/pc.h"
 #include "platform/script.h"
 
@@ -51,6 +53,10 @@ class Replay {
   ScriptPlayer player_;
   uint32_t last_ = 0;
 };
+
+// The seek of a key while a replay runs: the arrows right and left, Page Down
+// and Up, Home and End; none for other keys, which are the game's.
+std::optional<Seek> SeekOfKey(HostKey key);
 
 // The game's time at the end of frame n, at 36.4 frames a second: "0:00",
 // "12:34", "1:02:03".

@@ -47,3 +47,22 @@ std::string WindowTitle(const std::optional<FleetCounts>& counts, bool paused, b
   s.HelpHint = helpHint;
   return WindowTitle(s);
 }
+
+bool TitleKeeper::Update(const CraftTable* crafts, uint64_t nowNs, bool paused, bool helpHint) {
+  TitleState s;
+  s.Paused = paused;
+  s.HelpHint = helpHint;
+  return Update(crafts, nowNs, s);
+}
+
+bool TitleKeeper::Update(const CraftTable* crafts, uint64_t nowNs, TitleState s) {
+  if (crafts && (!counts_ || nowNs - countedAt_ >= 1000000000u)) {
+    counts_ = CountFleets(*crafts);
+    countedAt_ = nowNs;
+  }
+  s.Counts = counts_;
+  std::string text = WindowTitle(s);
+  if (text == text_) return false;
+  text_ = std::move(text);
+  return true;
+}

@@ -32,3 +32,23 @@ struct TitleState {
 
 std::string WindowTitle(const TitleState& s);
 std::string WindowTitle(const std::optional<FleetCounts>& counts, bool paused, bool helpHint);
+
+// The title of a game as it runs.
+class TitleKeeper {
+ public:
+  // Counts the fleets of crafts again when a second has passed since the
+  // last count (nowNs on any steady clock; crafts null: no count now, or no
+  // battle yet) and makes the title. True when its text has changed.
+  bool Update(const CraftTable* crafts, uint64_t nowNs, bool paused, bool helpHint);
+  // The same with the rest of the title from s (its Counts are the keeper's).
+  bool Update(const CraftTable* crafts, uint64_t nowNs, TitleState s);
+  // The fleets are counted again at the next Update with crafts (the battle
+  // has jumped, as at a seek).
+  void Recount() { counts_.reset(); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::optional<FleetCounts> counts_;
+  uint64_t countedAt_ = 0;
+  std::string text_;
+};

@@ -3,8 +3,11 @@
 
 KESTROM_BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libgif-dev libsdl2-dev)
-KESTROM_TEST_PACKAGES=(xvfb xauth xdotool clang libclang-rt-14-dev clang-format
+KESTROM_TEST_PACKAGES=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream mandoc lintian dpkg-dev)
+# The web page (./web) and its tests in a real browser.
+KESTROM_WEB_PACKAGES=(emscripten node-acorn python3)
+KESTROM_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
 
 # need_packages PACKAGE...: installs the missing ones with apt-get when running
 # as root; otherwise prints the exact apt-get line and stops.

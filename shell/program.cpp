@@ -247,32 +247,45 @@ void StartProgram(Game& g) {
   Startup(g);
 }
 
-int RunProgram(Game& g) {
+bool StepProgram(Game& g, ProgramRun& run) {
+  if (run.Ended) return false;
   try {
     try {
-      StartProgram(g);
-      while (RunFrame(g)) {
+      if (!run.Started) {
+        run.Started = true;
+        StartProgram(g);
+        return true;
       }
+      if (RunFrame(g)) return true;
       StopProgram(g);
-      return 0;
+      run.ExitCode = 0;
     } catch (const CapacityStop& s) {
       LeaveMachineUsable(g);
       g.dos.WriteLine(s.Message);
-      return 1;
+      run.ExitCode = 1;
     } catch (const DomainStop&) {
       LeaveMachineUsable(g);
       g.dos.WriteLine("****** Fonction arcsin ******");
       g.dos.WriteLine("********* OVERFLOW **********");
-      return 0;
+      run.ExitCode = 0;
     } catch (const ProgramStop& s) {
       LeaveMachineUsable(g);
-      return s.Code;
+      run.ExitCode = s.Code;
     }
   } catch (const RunError& e) {
     // A fatal error, or the failed write of a stop's own text (101).
-    return FatalStop(g, e);
+    run.ExitCode = FatalStop(g, e);
   } catch (const std::bad_alloc&) {
     // A block the heap refused wherever it was asked for: heap overflow.
-    return FatalStop(g, RunError{203, FaultPlace(kProgramUnit, 0x0E00)});
+    run.ExitCode = FatalStop(g, RunError{203, FaultPlace(kProgramUnit, 0x0E00)});
   }
+  run.Ended = true;
+  return false;
+}
+
+int RunProgram(Game& g) {
+  ProgramRun run;
+  while (StepProgram(g, run)) {
+  }
+  return run.ExitCode;
 }

@@ -23,6 +23,19 @@ void StartProgram(Game& g);
 bool RunFrame(Game& g);
 void StopProgram(Game& g);
 
+// The program as steps, for a host whose own loop calls in once per display
+// frame (the web page): the first step is the module start-up and the
+// start-up sequence, each further step one frame, and the step whose frame
+// ends the game runs the shutdown too. Every stop is handled as in RunProgram.
+struct ProgramRun {
+  bool Started = false;
+  bool Ended = false;
+  int ExitCode = 0;
+};
+
+// One step; false once the program has ended, with run.ExitCode set.
+bool StepProgram(Game& g, ProgramRun& run);
+
 // The per-frame input: the mouse, at most one key, Shift, Ctrl and Alt.
 void SampleInput(Game& g);
 

@@ -1,6 +1,5 @@
 #include "sprites/dreh2d.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #if defined(__SSE2__)
@@ -182,13 +181,9 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
             static_cast<int16_t>(_mm_extract_epi16(high, 4))};
 }
 #else
-// Low16(RoundEven(v)) for |v| < 2^51. v + 1.5 * 2^52 lies in 2^52..2^53,
-// where the doubles are exactly the whole numbers, so the addition itself
-// rounds v to the nearest whole number, an exact half to the even one (the
-// rounding mode the game never leaves); the low bits of the sum's mantissa
-// then hold that number in two's complement.
+// Low16(RoundEven(v)) for |v| < 2^51.
 int16_t Low16NearestEven(double v) {
-  const auto bits = std::bit_cast<uint64_t>(v + 0x1.8p52);
+  const uint64_t bits = NearestEvenBits(v);
   return static_cast<int16_t>(static_cast<uint16_t>(bits));
 }
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 
 #include "platform/desktop/keys.h"
+#include "platform/host_clock.h"
 #include "platform/png_writer.h"
 #include "platform/rerun.h"
 
@@ -62,15 +62,7 @@ DesktopBackend::DesktopBackend(const DesktopSettings& settings)
       composed_(std::make_unique<RgbPicture>()) {
   pause_.AutoPause = settings.AutoPause;
   presented_->fill(Rgb(0, 0, 0));
-  // The PC's time of day starts from the host's.
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  startHundredths_ = HundredthsOf(
-      TimeOfDay{static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
-                static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(ms % 1000 / 10)});
+  startHundredths_ = HundredthsOf(HostTimeOfDay());  // the PC's time of day starts from the host's
   tickEvent_ = SDL_RegisterEvents(1);
   // Our own arithmetic turns host motion into game motion.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
@@ -143,9 +135,10 @@ void DesktopBackend::OpenWindow() {
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  title_ = WindowTitle(counts_, Frozen(pause_), !pause_.HelpSeen);
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
-                             size.H, flags);
+  title_.Update(nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen);
+  titleShown_ = title_.Text();
+  window_ = SDL_CreateWindow(titleShown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.W, size.H, flags);
   if (!window_) return;
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
   SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
@@ -366,33 +359,12 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 }
 
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
-  KeyResult r = TranslateKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
+  KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
-  HostEvent event = HostEvent::OtherKey;
-  switch (r.Action) {
-    case KeyAction::TogglePause:
-      event = HostEvent::PauseKey;
-      break;
-    case KeyAction::ShowHelp:
-      event = HostEvent::HelpKey;
-      break;
-    case KeyAction::ToggleFullscreen:
-    case KeyAction::Screenshot:
-    case KeyAction::ToggleGif:
-    case KeyAction::ReleaseMouse:
-    case KeyAction::Slower:
-    case KeyAction::Faster:
-      event = HostEvent::HostKey;
-      break;
-    case KeyAction::StepFrame:
-      event = HostEvent::StepKey;
-      break;
-    default:
-      if (k.keysym.scancode == SDL_SCANCODE_ESCAPE) event = HostEvent::EscKey;
-      break;
-  }
+  HostEvent event = KeyEventOf(r.Action, k.keysym.scancode == SDL_SCANCODE_ESCAPE);
   // While a replay runs, its seeking keys are the host's.
-  const std::optional<Seek> seek = watch_.Watching() ? SeekOfKey(k.keysym.scancode) : std::nullopt;
+  const std::optional<Seek> seek =
+      watch_.Watching() ? SeekOfKey(HostKeyOf(k.keysym.scancode)) : std::nullopt;
   if (seek) event = HostEvent::HostKey;
   // A host key is a moment the player may end on: the recording so far goes to its file.
   if (recorder_ && event != HostEvent::OtherKey && event != HostEvent::EscKey) recorder_->Flush();
@@ -479,12 +451,7 @@ void DesktopBackend::UpdateHold() {
 // and while a replay runs on, at most ten times a second.
 void DesktopBackend::UpdateTitle(bool recount, bool now) {
   const uint64_t at = SteadyNs();
-  if (recount && crafts_ && (!counts_ || at - countedAt_ >= 1000000000u)) {
-    counts_ = CountFleets(*crafts_);
-    countedAt_ = at;
-  }
   TitleState state;
-  state.Counts = counts_;
   state.Speed = timer_.Speed();
   state.Paused = Frozen(pause_);
   state.HelpHint = !pause_.HelpSeen;
@@ -493,19 +460,19 @@ void DesktopBackend::UpdateTitle(bool recount, bool now) {
     state.ReplayFrame = state.Seeking ? frame_ : presentedFrame_;
     state.AtEnd = !state.Seeking && presentedFrame_ == watch_.Recording().LastFrame();
   }
-  std::string title = WindowTitle(state);
-  if (title == title_) return;
+  title_.Update(recount ? crafts_ : nullptr, at, state);
+  if (title_.Text() == titleShown_) return;
   if (!now && !frozen_ && watch_.Watching() && at - titledAt_ < 100000000u) return;
-  title_ = title;
+  titleShown_ = title_.Text();
   titledAt_ = at;
-  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  if (window_) SDL_SetWindowTitle(window_, titleShown_.c_str());
 }
 
 // A seek has come to its target: the PC's time goes on from the seek's frames.
 void DesktopBackend::EndFastFrames(uint64_t pcNs) {
   timer_.AdvanceTo(pcNs);
   UpdateHold();
-  counts_.reset();  // counted again now
+  title_.Recount();
   UpdateTitle(true, true);
 }
 
@@ -541,7 +508,7 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      uint8_t bit = ModifierKeyBit(e.key.keysym.scancode);
+      uint8_t bit = ModifierKeyBit(HostKeyOf(e.key.keysym.scancode));
       if (bit != 0) {
         heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
                                                : static_cast<uint8_t>(heldModifiers_ & ~bit);

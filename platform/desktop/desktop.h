@@ -35,13 +35,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/host_input.h"
-#include "platform/desktop/layout.h"
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
 #include "platform/gif_writer.h"
+#include "platform/host_input.h"
 #include "platform/host_picture.h"
+#include "platform/layout.h"
 #include "platform/pause.h"
 #include "platform/pc.h"
 #include "platform/replay.h"
@@ -126,9 +126,8 @@ class DesktopBackend : public Backend {
 
   // The title.
   const CraftTable* crafts_ = nullptr;
-  std::optional<FleetCounts> counts_;
-  uint64_t countedAt_ = 0;
-  std::string title_;
+  TitleKeeper title_;
+  std::string titleShown_;  // as the window shows it
   uint64_t titledAt_ = 0;
 
   // Input.

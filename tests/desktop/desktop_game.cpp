@@ -80,6 +80,9 @@ const std::vector<std::string> kClosingText = {"Kestrom - a space battle by the 
                                                "bugs:", "", "selten Gleitkommafehler"};
 
 void DesktopGame::SetUp() {
+  if (!xsession::OnPath("import"))
+    GTEST_SKIP()
+        << "the desktop game's tests need ImageMagick's import (apt-get install imagemagick)";
   std::string problem = x_.Start();
   if (!problem.empty()) GTEST_SKIP() << problem;
   dir_ = fixture::TempDir("desktop-game");
@@ -115,13 +118,6 @@ void DesktopGame::StartRecordingAndCapture(int scale) {
   Pause();
   Xdo("windowfocus --sync " + window);
   Pause();
-}
-
-std::string DesktopGame::Title(const std::string& window) {
-  std::string t = Xdo("getwindowname " + window);
-  while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
-    t.pop_back();
-  return t;
 }
 
 std::string DesktopGame::WaitForTitle(const std::string& window,

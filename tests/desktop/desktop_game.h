@@ -57,7 +57,12 @@ class DesktopGame : public ::testing::Test {
 
   // The game's window, once it is shown.
   std::string GameWindow() { return x_.Window("^Kestrom"); }
-  std::string Title(const std::string& window);
+  std::string Title(const std::string& window) { return x_.Title(window); }
+  std::vector<uint8_t> Shown(const std::string& window) { return x_.Shown(window); }
+  bool TitleHas(const std::string& window, const std::string& part) {
+    return xsession::WaitFor([&] { return Title(window).find(part) != std::string::npos; },
+                             std::chrono::seconds(3));
+  }
   // Waits until the window's title holds every part; the last title read.
   std::string WaitForTitle(const std::string& window, const std::vector<std::string>& parts,
                            std::chrono::milliseconds limit = std::chrono::seconds(20));

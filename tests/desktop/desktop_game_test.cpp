@@ -25,6 +25,7 @@
 #include "platform/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
+#include "support/json.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,26 @@ using desktop::kClosingText;
 using desktop::ReadIndexedPng;
 using xsession::WaitExit;
 using xsession::WaitFor;
+
+// A recording's events other than the mouse's motion, without their frames.
+std::vector<std::string> EventsBesidesMotion(const Script& rec) {
+  std::vector<std::string> lines;
+  for (const ScriptEvent& e : rec.Events) {
+    std::string line = FormatScriptEvent(e);
+    line = line.substr(line.find(' ') + 1);
+    if (!line.starts_with("mouse")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The frame in which a recording puts the mouse at a spot; 0 when it never does.
+uint32_t FrameOfMouseAt(const Script& rec, const std::string& spot) {
+  for (const ScriptEvent& e : rec.Events) {
+    std::string line = FormatScriptEvent(e);
+    if (line.substr(line.find(' ') + 1) == "mouse " + spot) return e.Frame;
+  }
+  return 0;
+}
 
 TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   fixture::WriteData(dir_);
@@ -147,6 +168,174 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   std::vector<uint8_t> screen = fixture::ReadBytes(dump);
   ASSERT_EQ(screen.size(), 64000u);
   EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0);
+}
+
+TEST_F(DesktopGame, TheFirstMovementPlacesTheCursorWithoutAClickAndTheViewStopsScrolling) {
+  fixture::WriteData(dir_);
+  Xdo("mousemove 0 0");  // away from where the window opens
+  StartGame({"KESTROM_SCALE=2", "KESTROM_RECORD=rec.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  // The focus captures the mouse, as a window manager gives it to a new
+  // window. The game's cursor starts on the bottom row: the view scrolls down.
+  Xdo("windowfocus --sync " + window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The first movement, no click: 99 rows up, to the middle of the picture.
+  Xdo("mousemove_relative -- 0 -238");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Released, the host pointer over the picture places the game's cursor.
+  Xdo("key ctrl+F10");
+  Pause();
+  Xdo("mousemove --window " + window + " 100 120");  // column 50, row 50
+  Pause();
+  kill(game_, SIGTERM);
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(10));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "rec.txt"), rec, error)) << error;
+  EXPECT_EQ(EventsBesidesMotion(rec), (std::vector<std::string>{"press ctrl", "release ctrl"}))
+      << "no click, no key";
+  const uint32_t placed = FrameOfMouseAt(rec, "160 100");
+  ASSERT_GT(placed, 2u) << "the cursor never came to the middle of the picture:\n"
+                        << fixture::ReadText(dir_ / "rec.txt");
+  const uint32_t last = rec.Events.empty() ? 0 : rec.Events.back().Frame;
+  std::smatch frames;
+  std::string text = fixture::ReadText(dir_ / "rec.txt");
+  ASSERT_TRUE(std::regex_search(text, frames, std::regex("# frames (\\d+)")));
+  const uint32_t end = static_cast<uint32_t>(std::stoul(frames[1]));
+  ASSERT_GT(end, placed + 10) << "last event in frame " << last;
+
+  // Replayed headless: scrolling until the cursor came, still from then on.
+  fs::path replay = fixture::TempDir("desktop-first-move");
+  fixture::WriteData(replay);
+  auto state = [&](uint32_t frame) { return replay / ("state" + std::to_string(frame) + ".json"); };
+  // The recording ends where the game was terminated; the replay ends just after.
+  std::vector<std::string> args = {"--data",   replay.string(),
+                                   "--script", (dir_ / "rec.txt").string(),
+                                   "--frames", std::to_string(end + 1)};
+  for (uint32_t f : {placed - 1, placed, end}) {
+    args.push_back("--state");
+    args.push_back(std::to_string(f) + ":" + state(f).string());
+  }
+  fixture::RunResult r = fixture::RunHeadless(args);
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  JsonValue before = ParseJson(fixture::ReadText(state(placed - 1)));
+  JsonValue at = ParseJson(fixture::ReadText(state(placed)));
+  JsonValue after = ParseJson(fixture::ReadText(state(end)));
+  EXPECT_EQ(before["mouse"]["y"].Int(), 199);
+  EXPECT_GT(before["ViewY"].Int(), 0) << "the view scrolled down";
+  EXPECT_EQ(at["mouse"]["x"].Int(), 160);
+  EXPECT_EQ(at["mouse"]["y"].Int(), 100);
+  EXPECT_EQ(after["mouse"]["x"].Int(), 50);
+  EXPECT_EQ(after["mouse"]["y"].Int(), 50);
+  EXPECT_EQ(after["ViewX"].Int(), at["ViewX"].Int());
+  EXPECT_EQ(after["ViewY"].Int(), at["ViewY"].Int()) << "the view stopped scrolling";
+}
+
+TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
+  fixture::WriteData(dir_);
+  Xdo("mousemove 0 0");
+  StartGame({"KESTROM_SCALE=1", "KESTROM_RECORD=rec.txt"});
+  std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  Xdo("windowfocus --sync " + window);
+  EXPECT_TRUE(TitleHas(window, "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 F1 help"))
+      << Title(window);
+
+  // F9 freezes the picture, with the banner over it; the title says so.
+  const size_t kShownBytes = 320 * 240 * 3;
+  auto pixel = [](const std::vector<uint8_t>& shown, int x, int y) {
+    size_t i = static_cast<size_t>((y * 320 + x) * 3);
+    return std::vector<int>{shown[i], shown[i + 1], shown[i + 2]};
+  };
+  Xdo("key F9");
+  EXPECT_TRUE(TitleHas(window, "\u2014 paused")) << Title(window);
+  std::vector<uint8_t> paused1 = Shown(window);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  std::vector<uint8_t> paused2 = Shown(window);
+  ASSERT_EQ(paused1.size(), kShownBytes);
+  EXPECT_TRUE(paused1 == paused2) << "the picture changed while paused";
+  EXPECT_EQ(pixel(paused2, 2, 120), (std::vector<int>{16, 20, 36})) << "the banner's band";
+  Xdo("key F12");  // a screenshot while paused: the game alone
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir_ / "kestrom-0001.png"); }, std::chrono::seconds(5)));
+  Xdo("key F9");
+  Pause();
+  EXPECT_EQ(Title(window).find("paused"), std::string::npos) << Title(window);
+  std::vector<uint8_t> running = Shown(window);
+  EXPECT_FALSE(running == paused2) << "the game runs again";
+  EXPECT_NE(pixel(running, 2, 120), (std::vector<int>{16, 20, 36}));
+
+  // F1 shows the card over the paused game; a key closes it and reaches nothing else.
+  Xdo("key F1");
+  Pause();
+  EXPECT_EQ(pixel(Shown(window), 10, 120), (std::vector<int>{120, 140, 190}))
+      << "the card's left border";
+  EXPECT_TRUE(TitleHas(window, "paused"));
+  Xdo("key s");  // the test key for one more enemy ship: not this time
+  Pause();
+  EXPECT_NE(pixel(Shown(window), 10, 120), (std::vector<int>{120, 140, 190}));
+  EXPECT_EQ(Title(window).find("F1 help"), std::string::npos) << "the card has been seen";
+
+  // "1", then Shift+"2": groups 1 and 2.
+  Xdo("key 1");
+  Xdo("key shift+2");
+  Pause();
+  Xdo("key F12");
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir_ / "kestrom-0002.png"); }, std::chrono::seconds(5)));
+  Xdo("key Escape");
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(15));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
+  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+
+  // The recording has the game's keys only, and no frames while paused.
+  std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  EXPECT_EQ(EventsBesidesMotion(rec), (std::vector<std::string>{"key 1", "press shift", "key 2",
+                                                                "release shift", "key esc"}));
+  std::vector<uint32_t> shotFrames;
+  const std::regex shotLine("# screenshot kestrom-000\\d.png shows frame (\\d+)");
+  for (std::sregex_iterator it(text.begin(), text.end(), shotLine), none; it != none; ++it)
+    shotFrames.push_back(static_cast<uint32_t>(std::stoul((*it)[1])));
+  ASSERT_EQ(shotFrames.size(), 2u);
+  const uint32_t end = rec.Events.back().Frame;
+
+  // Replayed headless, the same screens, and groups 1 and 2 selected.
+  fs::path replay = fixture::TempDir("desktop-pause-replay");
+  fixture::WriteData(replay);
+  fixture::RunResult r = fixture::RunHeadless(
+      {"--data", replay.string(), "--script", (dir_ / "rec.txt").string(), "--dump",
+       std::to_string(shotFrames[0]) + ":" + (replay / "shot1.raw").string(), "--dump",
+       std::to_string(shotFrames[1]) + ":" + (replay / "shot2.raw").string(), "--state",
+       std::to_string(end) + ":" + (replay / "end.json").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  for (int n = 1; n <= 2; ++n) {
+    IndexedPng shot;
+    ASSERT_TRUE(ReadIndexedPng(dir_ / ("kestrom-000" + std::to_string(n) + ".png"), shot));
+    std::vector<uint8_t> screen =
+        fixture::ReadBytes(replay / ("shot" + std::to_string(n) + ".raw"));
+    ASSERT_EQ(screen.size(), 64000u);
+    EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0) << "screenshot " << n;
+  }
+  JsonValue state = ParseJson(fixture::ReadText(replay / "end.json"));
+  int selected[3] = {};
+  const JsonValue& crafts = state["crafts"];
+  for (size_t i = 0; i < crafts.Size(); ++i) {
+    const JsonValue& c = crafts[i];
+    if (c["Side"].Int() != 1) continue;
+    const bool inGroups = c["Group"].Int() == 1 || c["Group"].Int() == 2;
+    EXPECT_EQ(c["Selected"].Int() == 2, inGroups) << "craft " << c["index"].Int();
+    if (inGroups && c["Selected"].Int() == 2) ++selected[c["Group"].Int()];
+  }
+  EXPECT_GT(selected[1], 0);
+  EXPECT_GT(selected[2], 0);
 }
 
 TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {

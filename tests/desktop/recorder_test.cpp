@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/desktop/host_input.h"
 #include "platform/headless.h"
+#include "platform/host_input.h"
 #include "platform/script.h"
 
 namespace {

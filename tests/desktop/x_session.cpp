@@ -92,7 +92,8 @@ XServer::~XServer() {
 std::string XServer::Start() {
   if (!OnPath("Xvfb") || !OnPath("xdotool"))
     return "the desktop game's tests need Xvfb and xdotool (apt-get install xvfb xdotool)";
-  // Xvfb picks a free display and tells its number on a pipe.
+  // Xvfb picks a free display and tells its number on a pipe; it keeps the
+  // pointer where a test puts it while no client is connected.
   int fds[2];
   if (pipe(fds) != 0) return "no pipe";
   pid_ = fork();
@@ -103,7 +104,7 @@ std::string XServer::Start() {
     dup2(nul, 2);
     std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", static_cast<char*>(nullptr));
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -134,6 +135,27 @@ std::string XServer::Window(const std::string& namePattern) const {
   while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
     id.pop_back();
   return id.substr(0, id.find('\n'));
+}
+
+std::string XServer::Title(const std::string& window) const {
+  std::string t = Xdo("getwindowname " + window);
+  while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+    t.pop_back();
+  return t;
+}
+
+std::vector<uint8_t> XServer::Shown(const std::string& window) const {
+  std::string cmd = "DISPLAY=" + display_ + " timeout 10 import -window " + window +
+                    " -depth 8 rgb:- 2>/dev/null";
+  std::vector<uint8_t> out;
+  if (std::FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+      out.insert(out.end(), buf, buf + n);
+    pclose(p);
+  }
+  return out;
 }
 
 }  // namespace xsession

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -55,6 +56,11 @@ class XServer {
   // The first window whose name matches the pattern, once it is shown; empty
   // when none shows within xdotool's time.
   std::string Window(const std::string& namePattern) const;
+  // The window's title, as a window manager would show it.
+  std::string Title(const std::string& window) const;
+  // What the window shows, 8-bit red, green and blue a pixel, row by row
+  // (ImageMagick's import); empty when it could not be taken.
+  std::vector<uint8_t> Shown(const std::string& window) const;
 
  private:
   pid_t pid_ = -1;

@@ -25,6 +25,35 @@ TEST(Angles, ArcSinIsExactAtItsEnds) {
   EXPECT_EQ(ArcSin(-1.0), -1.57079632679489662);
 }
 
+// The arcsine takes the game's own arctangent, not the C library's. For
+// each of these sines (a coordinate difference over a distance, as steering
+// forms them) the result is the double nearest to atan(s / sqrt(1 - s * s)),
+// checked against 64-bit and 113-bit long double, while glibc's atan (its
+// FMA and its plain x86-64 code) and musl's give the neighbour. A battle
+// would not show the difference: headings are rounded to whole degrees.
+TEST(Angles, ArcSinIsTheNearestDoubleWhereCLibrariesMiss) {
+  struct Case {
+    double s, arcsin;
+  };
+  const Case cases[] = {
+      {-0x1.759647bc9b1dcp-4, -0x1.761b6118e45d5p-4},
+      {-0x1.7812a0966ccp-4, -0x1.789a685f3dbb7p-4},
+      {-0x1.d5e34830cb838p-4, -0x1.d6ecb4132ee2dp-4},
+      {-0x1.f3845f22f865ap-4, -0x1.f4c37bb18de1bp-4},
+      {0x1.7608b4f6b80d5p-4, 0x1.768e49149c891p-4},
+      {0x1.bd924b45f9d91p-4, 0x1.be7477f6b6264p-4},
+      {0x1.e54589b98d743p-3, 0x1.e9ee674d64af7p-3},
+      {0x1.f4f8820d861a9p-4, 0x1.f63a6d251d77fp-4},
+  };
+  for (const Case& c : cases) {
+    for (double sign : {1.0, -1.0}) {
+      const double got = ArcSin(sign * c.s);
+      EXPECT_EQ(got, sign * c.arcsin) << std::hexfloat << "ArcSin(" << sign * c.s << ") gives "
+                                      << got << ", not " << sign * c.arcsin;
+    }
+  }
+}
+
 TEST(Angles, ArcSinStopsOutsideItsDomain) {
   for (double x : {1.0001, -1.0001, std::nextafter(1.0, 2.0), 1e300,
                    std::numeric_limits<double>::infinity()}) {

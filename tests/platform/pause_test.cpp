@@ -104,6 +104,32 @@ TEST(Pause, KeysFocusAndTheHelpCardFreezeAndFreeTheMachine) {
   }
 }
 
+TEST(Pause, KeysAreTheEventsTheirPlaceInTheKeyboardTableMakesThem) {
+  const struct {
+    HostKey Key;
+    KeyModifiers Mods;
+    HostEvent Event;
+  } cases[] = {
+      {HostKey::F9, {}, E::PauseKey},
+      {HostKey::F9, {.Shift = true}, E::PauseKey},
+      {HostKey::Pause, {}, E::PauseKey},
+      {HostKey::F1, {}, E::HelpKey},
+      {HostKey::F11, {}, E::HostKey},
+      {HostKey::F12, {.Alt = true}, E::HostKey},
+      {HostKey::F10, {.Ctrl = true}, E::HostKey},
+      {HostKey::F10, {}, E::OtherKey},  // the game's
+      {HostKey::Escape, {}, E::EscKey},
+      {HostKey::Escape, {.Alt = true}, E::EscKey},
+      {HostKey::KeyS, {}, E::OtherKey},
+      {HostKey::PageUp, {.Alt = true}, E::OtherKey},
+      {HostKey::CapsLock, {}, E::OtherKey},  // nothing for the game, but it closes the card
+  };
+  for (const auto& c : cases) {
+    KeyResult r = TranslateKeyDown(c.Key, 0, c.Mods);
+    EXPECT_EQ(KeyEventOf(r.Action, c.Key == HostKey::Escape), c.Event) << static_cast<int>(c.Key);
+  }
+}
+
 TEST(Pause, TheHelpCardIsSeenOnceShown) {
   PauseState s;
   EXPECT_FALSE(s.HelpSeen);

@@ -83,4 +83,26 @@ TEST(WindowTitle, CountsTheLivingShipsOfEachSideButNoProjectiles) {
   EXPECT_EQ(CountFleets(t), (FleetCounts{3, 1}));
 }
 
+TEST(WindowTitle, TheKeeperCountsAtMostOnceASecondAndTellsWhenTheTextChanges) {
+  CraftTable t;
+  t.CraftCount = 2;
+  t[1].Side = 1;
+  t[1].Kind = 14;
+  t[2].Side = 2;
+  t[2].Kind = 9;
+  TitleKeeper title;
+  EXPECT_TRUE(title.Update(nullptr, 0, false, true));  // before the battle
+  EXPECT_EQ(title.Text(), "Kestrom \u2014 F1 help");
+  EXPECT_TRUE(title.Update(&t, 5, false, true));
+  EXPECT_EQ(title.Text(), "Kestrom \u2014 your fleet 1 \u00b7 enemy 1 \u2014 F1 help");
+  t[2].Dead = true;
+  EXPECT_FALSE(title.Update(&t, 999999999, false, true));  // not a second yet
+  EXPECT_TRUE(title.Update(&t, 1000000005, false, true));
+  EXPECT_EQ(title.Text(), "Kestrom \u2014 your fleet 1 \u00b7 enemy 0 \u2014 F1 help");
+  // Pausing changes it at once, without a count.
+  EXPECT_TRUE(title.Update(nullptr, 1000000006, true, false));
+  EXPECT_EQ(title.Text(), "Kestrom \u2014 your fleet 1 \u00b7 enemy 0 \u2014 paused");
+  EXPECT_FALSE(title.Update(nullptr, 1000000007, true, false));
+}
+
 }  // namespace

@@ -331,3 +331,50 @@ TEST(Epconv, CommandLineWithThePalette) {
             1);
   EXPECT_NE(error.find("missing.pal"), std::string::npos) << error;
 }
+
+TEST(Epconv, APngWhoseChunkRunsPastTheEndIsRefusedBeforeItIsRead) {
+  IndexedPng small;
+  small.Width = 1;
+  small.Height = 1;
+  small.Pixels = {1};
+  small.Colours.resize(2);
+  const Bytes png = EncodePng(small);
+  const size_t iend = png.size() - 12;  // the last chunk: length, "IEND", CRC
+  // A text chunk announced as 1.7 GB, then the IEND chunk.
+  auto withText = [&](uint32_t length) {
+    Bytes out(png.begin(), png.begin() + iend);
+    const Bytes chunk = {uint8_t(length >> 24),
+                         uint8_t(length >> 16),
+                         uint8_t(length >> 8),
+                         uint8_t(length),
+                         't',
+                         'E',
+                         'X',
+                         't',
+                         'a',
+                         0,
+                         'b'};
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + iend, png.end());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::string error;  // empty: read
+  };
+  const Case cases[] = {
+      {"whole", png, ""},
+      {"a text announced as 1.7 GB", withText(0x69000026u), "the file ends inside its tEXt chunk"},
+      {"cut inside the image data", Bytes(png.begin(), png.begin() + iend - 6),
+       "the file ends inside its IDAT chunk"},
+      {"cut inside a chunk's length", Bytes(png.begin(), png.end() - 9),
+       "the file ends inside its last chunk"},
+  };
+  for (const Case& c : cases) {
+    PngImage image;
+    std::string error;
+    EXPECT_EQ(DecodeAnyPng(c.bytes, image, error), c.error.empty()) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+  }
+}

@@ -187,9 +187,31 @@ Bytes EncodePng(const IndexedPng& image) {
   return out;
 }
 
+// The name of the first chunk whose announced length runs past the end of
+// the file; empty when every chunk fits. libpng gives a chunk's data the
+// memory it announces before reading it, so a cut or forged file is refused
+// here, before libpng sees it.
+std::string ChunkPastTheEnd(const Bytes& bytes) {
+  size_t at = 8;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 8) return "last";
+    const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                            uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    const std::string type(bytes.begin() + at + 4, bytes.begin() + at + 8);
+    if (bytes.size() - at - 8 < size_t{length} + 4) return type;  // data and CRC
+    if (type == "IEND") break;
+    at += size_t{length} + 12;
+  }
+  return "";
+}
+
 bool DecodeAnyPng(const Bytes& bytes, PngImage& image, std::string& error) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
     error = "not a PNG file";
+    return false;
+  }
+  if (std::string chunk = ChunkPastTheEnd(bytes); !chunk.empty()) {
+    error = "the file ends inside its " + chunk + " chunk";
     return false;
   }
   image = PngImage{};

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,17 @@ namespace {
 std::string Real(double v) {
   if (!std::isfinite(v)) return "null";
   char buf[64];
+#if defined(__EMSCRIPTEN__)
+  // Its standard library has no to_chars for doubles: the fewest digits that read back.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  std::string s(buf);
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   std::string s(buf, end);
+#endif
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return s;
 }

@@ -1,10 +1,8 @@
-#include "platform/desktop/layout.h"
+#include "platform/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "platform/desktop/tick_timer.h"
 
 namespace {
 
@@ -50,17 +48,6 @@ TEST(Layout, AResizedWindowKeepsThePicturesShapeWithBlackBorders) {
   }
 }
 
-TEST(TickTimer, TicksFollowThePitsRateWithoutDrift) {
-  EXPECT_EQ(TickTimeNs(0), 0u);
-  EXPECT_EQ(TickTimeNs(1), 54925401u);  // 65,536 / 1,193,182 s, rounded down
-  // After 1,193,182 ticks exactly 65,536 seconds have passed: no error adds up.
-  EXPECT_EQ(TickTimeNs(1193182), 65536ull * 1000000000ull);
-  // A day and more of ticks: still exact at every multiple of the rate.
-  EXPECT_EQ(TickTimeNs(3 * 1193182ull), 3 * 65536ull * 1000000000ull);
-}
-
-}  // namespace
-
 TEST(Layout, TheHostPointerPointsAtTheSpotOfThePictureUnderIt) {
   const PictureRect scale3{0, 0, 960, 720};
   const PictureRect bordered{160, 60, 960, 600};  // square pixels in a 1280 x 720 output
@@ -97,3 +84,5 @@ TEST(Layout, TheHostPointerPointsAtTheSpotOfThePictureUnderIt) {
     }
   }
 }
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "platform/desktop/host_input.h"
+#include "platform/host_input.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +132,45 @@ TEST_F(InputQueueTest, AClickShorterThanAFrameIsSeenDownInOneFrameAndUpInTheNext
   EXPECT_EQ(pc.Mouse().Buttons, 1);
 }
 
+TEST_F(InputQueueTest, ThePointerOverThePicturePlacesTheCursorWhereTheButtonsChange) {
+  // Of places in a row only the last counts; the button change that comes
+  // after a change in the same frame waits for the next one, as with motion.
+  q.Place(100, 50);
+  q.Place(200, 60);
+  q.Buttons(1);
+  q.Place(400, 70);
+  q.Buttons(0);
+  q.Place(700, 300);  // past the limits: held at 639, 199
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().Buttons, 1);
+  EXPECT_EQ(pc.Mouse().X, 400);
+  EXPECT_EQ(pc.Mouse().Y, 70);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().Buttons, 0);
+  EXPECT_EQ(pc.Mouse().X, 639);
+  EXPECT_EQ(pc.Mouse().Y, 199);
+
+  // Relative motion after a place moves on from it; a place after motion replaces it.
+  q.Place(10, 10);
+  q.Motion(4, 2);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 14);
+  EXPECT_EQ(pc.Mouse().Y, 12);
+  q.Motion(100, 100);
+  q.Place(20, 30);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 20);
+  EXPECT_EQ(pc.Mouse().Y, 30);
+
+  // A box being dragged keeps the cursor in the play area.
+  pc.Mouse().SetLimitsX(0, 558);
+  q.Place(600, 199);
+  q.ApplyTo(pc);
+  EXPECT_EQ(pc.Mouse().X, 558);
+  EXPECT_EQ(pc.Mouse().Y, 199);
+  EXPECT_TRUE(q.Empty());
+}
+
 TEST_F(InputQueueTest, AnAltTapIsHeldForOneFrameAndKeysKeepTheirPlace) {
   q.Flags(KeyFlagAlt);
   q.Key(KeyStroke{0xE0, 0x49});  // Page Up with Alt held
@@ -177,24 +216,6 @@ TEST_F(InputQueueTest, TheFlagByteKeepsTheBitsTheHostDoesNotDrive) {
   q.Flags(0);
   q.ApplyTo(pc);
   EXPECT_EQ(pc.KeyFlags(), KeyFlagInsert);
-}
-
-TEST_F(InputQueueTest, TheHostPointerPlacesTheCursorInsideTheDriversLimits) {
-  q.Place(100, 50);
-  q.Motion(4, 2);  // captured again: relative from the spot
-  q.ApplyTo(pc);
-  EXPECT_EQ(pc.Mouse().X, 104);
-  EXPECT_EQ(pc.Mouse().Y, 52);
-
-  // Only the last of several spots between two frames counts; a box being
-  // dragged keeps the cursor in the play area.
-  pc.Mouse().SetLimitsX(0, 558);
-  q.Place(10, 10);
-  q.Place(600, 199);
-  q.ApplyTo(pc);
-  EXPECT_EQ(pc.Mouse().X, 558);
-  EXPECT_EQ(pc.Mouse().Y, 199);
-  EXPECT_TRUE(q.Empty());
 }
 
 TEST_F(InputQueueTest, AFullKeyboardBufferDropsFurtherKeys) {

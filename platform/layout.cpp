@@ -1,4 +1,4 @@
-#include "platform/desktop/layout.h"
+#include "platform/layout.h"
 
 #include <algorithm>
 

@@ -34,8 +34,8 @@ class MouseMotion {
 class InputQueue {
  public:
   void Motion(int driverDx, int driverDy);
-  // The host's pointer puts the driver's cursor at a spot (held inside the
-  // driver's limits when it reaches the devices).
+  // The host's pointer over the picture: the cursor goes to that spot, in the
+  // driver's units (held inside the driver's limits when it reaches the devices).
   void Place(int driverX, int driverY);
   // The host's buttons (driver bits) or Shift/Ctrl/Alt flag bits as they are now.
   void Buttons(uint16_t held);

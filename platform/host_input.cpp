@@ -1,4 +1,4 @@
-#include "platform/desktop/host_input.h"
+#include "platform/host_input.h"
 
 MouseMotion::Step MouseMotion::Move(int hostDx, int hostDy, int shownW, int shownH) {
   // The picture's 320 columns are 640 driver units across shownW host pixels,
@@ -24,7 +24,9 @@ void InputQueue::Motion(int driverDx, int driverDy) {
 }
 
 void InputQueue::Place(int driverX, int driverY) {
-  if (!events_.empty() && events_.back().What == Kind::Place) events_.pop_back();
+  if (!events_.empty() &&
+      (events_.back().What == Kind::Place || events_.back().What == Kind::Motion))
+    events_.pop_back();  // where the pointer was before counts no more
   events_.push_back(Event{Kind::Place, driverX, driverY, 0, {}});
 }
 

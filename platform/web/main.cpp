@@ -1,0 +1,218 @@
+// The web page's program: the game in the page's canvas, driven by the
+// browser's frame callback.
+//
+// With the runner's options (the page passes them from its address:
+// kestrom.html?seed=N&script=FILE&frames=N) the page runs as
+// kestrom-headless does: the headless backend's virtual clock and the
+// script's input, the frames as fast as the page allows. window.kestrom then
+// tells the frame, whether the run is done, and screen() gives the display
+// memory of the last frame presented, as --dump would write it.
+//
+// The game's data lies in the page's file system in /data, which is also
+// where the logs are written; the closing lines go to the console.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/script.h"
+#include "platform/web/web.h"
+#include "shell/dos.h"
+#include "shell/game.h"
+#include "shell/program.h"
+#include "tools/headless/state_json.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#screen";
+constexpr const char* kDataDir = "/data";
+constexpr double kRunBudgetMs = 12;  // frames of the virtual clock per callback
+
+// The page's one game, live or on the virtual clock.
+struct Session {
+  std::unique_ptr<WebBackend> web;
+  std::unique_ptr<HeadlessBackend> headless;
+  std::unique_ptr<PC> pc;
+  std::unique_ptr<Dos> dos;
+  std::unique_ptr<Game> game;
+  ProgramRun run;
+  Page lastScreen{};  // the virtual clock's: the display memory at the last screen copy
+  ColourTable lastColours{};
+  uint32_t lastFrame = 0;
+};
+
+std::unique_ptr<Session> session;
+
+EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live), {
+  var k = window.kestrom || (window.kestrom = {});
+  k.frame = frame;
+  k.done = done;
+  if (done) k.exitCode = exitCode;
+  if (done && live && Module.onGameEnd) Module.onGameEnd(exitCode);
+});
+
+void Finish() {
+  emscripten_cancel_main_loop();
+  Session& s = *session;
+  std::cout.flush();
+  const bool live = s.web != nullptr;
+  TellPage(live ? s.pc->Frame() : s.lastFrame, true, s.run.ExitCode, live);
+  if (live) {  // the page gets its keys and pointer back; the logs stay in /data
+    s.game.reset();
+    s.pc.reset();
+    s.web.reset();
+  }
+}
+
+void LiveCallback() {
+  Session& s = *session;
+  if (!s.run.Started) {
+    StepProgram(*s.game, s.run);
+  } else {
+    s.web->RunDueFrames(*s.pc, [&s] { return StepProgram(*s.game, s.run); });
+  }
+  TellPage(s.pc->Frame(), false, 0, true);
+  if (s.run.Ended) Finish();
+}
+
+void VirtualCallback() {
+  Session& s = *session;
+  const double start = emscripten_get_now();
+  while (StepProgram(*s.game, s.run) && emscripten_get_now() - start < kRunBudgetMs) {
+  }
+  DrawScreen(kCanvas, s.lastScreen, s.lastColours);
+  TellPage(s.lastFrame, false, 0, false);
+  if (s.run.Ended) Finish();
+}
+
+void StartLive() {
+  session = std::make_unique<Session>();
+  Session& s = *session;
+  s.web = std::make_unique<WebBackend>(kCanvas);
+  s.pc = std::make_unique<PC>(*s.web);
+  s.dos = std::make_unique<Dos>(kDataDir, std::cout, "");
+  s.game = std::make_unique<Game>(*s.pc, *s.dos);
+  s.web->WatchCrafts(&s.game->world.crafts);
+  emscripten_set_main_loop(LiveCallback, 0, 0);
+}
+
+// The run on the virtual clock shows its screens as the live game does.
+EM_BOOL FitVirtualCanvas(int, const EmscriptenUiEvent*, void*) {
+  double ratio = 1;
+  FitCanvas(kCanvas, ratio);
+  return false;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& v) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && p == text.data() + text.size() && !text.empty();
+}
+
+// The runner's options as the page passes them; false on a fault, which is written.
+bool StartVirtual(const std::vector<std::string>& args) {
+  std::optional<uint64_t> seed;
+  std::string scriptPath;
+  uint64_t frames = 0;
+  for (size_t i = 0; i + 1 < args.size(); i += 2) {
+    const std::string& option = args[i];
+    const std::string& value = args[i + 1];
+    uint64_t n = 0;
+    if (option == "--seed" && ParseUnsigned(value, n)) {
+      seed = n;
+    } else if (option == "--script") {
+      scriptPath = value;
+    } else if (option == "--frames" && ParseUnsigned(value, n) && n > 0 && n <= UINT32_MAX) {
+      frames = n;
+    } else {
+      std::cerr << "kestrom: cannot use " << option << " " << value << "\n";
+      return false;
+    }
+  }
+  Script script;
+  if (!scriptPath.empty()) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!in || !ParseScript(text.str(), script, error)) {
+      std::cerr << "kestrom: the script " << scriptPath << ": " << (in ? error : "not found")
+                << "\n";
+      return false;
+    }
+  }
+  if (!seed) seed = script.Seed;
+
+  session = std::make_unique<Session>();
+  Session& s = *session;
+  s.headless = std::make_unique<HeadlessBackend>(seed.has_value());
+  s.headless->SetScript(script);
+  s.headless->SetLastFrame(static_cast<uint32_t>(frames));
+  s.pc = std::make_unique<PC>(*s.headless);
+  s.pc->SeedOverride = seed;
+  s.dos = std::make_unique<Dos>(kDataDir, std::cout, "");
+  s.game = std::make_unique<Game>(*s.pc, *s.dos);
+  s.headless->OnPresent = [&s](uint32_t frame) {
+    s.lastScreen = s.pc->DisplayMemory();
+    s.lastColours = s.pc->Colours();
+    s.lastFrame = frame;
+  };
+  FitVirtualCanvas(0, nullptr, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, FitVirtualCanvas);
+  emscripten_set_main_loop(VirtualCallback, 0, 0);
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The display memory at the last screen copy: of the run on the virtual
+// clock, or the live game's screen.
+EMSCRIPTEN_KEEPALIVE const uint8_t* kestrom_screen() {
+  if (!session) return nullptr;
+  if (session->web) return session->pc ? session->pc->DisplayMemory().data() : nullptr;
+  return session->lastScreen.data();
+}
+
+// The game's state as the runner's --state writes it; empty once the game has ended.
+EMSCRIPTEN_KEEPALIVE const char* kestrom_state() {
+  static std::string text;
+  text.clear();
+  if (session && session->game) {
+    std::ostringstream out;
+    WriteStateJson(*session->game, session->pc->Frame(), out);
+    text = out.str();
+  }
+  return text.c_str();
+}
+
+// A new game after the last one has ended.
+EMSCRIPTEN_KEEPALIVE void kestrom_restart() {
+  if (session && !session->run.Ended) return;
+  StartLive();
+}
+
+// The screen as a PNG download (the page's button; F12 in the game).
+EMSCRIPTEN_KEEPALIVE void kestrom_screenshot() {
+  if (session && session->web) session->web->Screenshot();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    StartLive();
+  } else if (!StartVirtual(args)) {
+    TellPage(0, true, 64, false);
+  }
+  return 0;
+}

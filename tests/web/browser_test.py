@@ -1,0 +1,503 @@
+#!/usr/bin/python3
+"""The web page in a real browser: headless Chromium driven by Selenium.
+
+The page on the virtual clock must give the runner's screens byte for byte;
+played with real input it must lock the pointer, select, order, show the map
+and end on Esc; and it must keep the game's pace of two frames a timer tick.
+
+  browser_test.py --site DIR --runner KESTROM_HEADLESS --data DIR --tests DIR
+"""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import struct
+import threading
+import time
+import unittest
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+OPTIONS = None  # the command line
+
+# Seed, script in tests/ (or None), frames: the runs whose last screens must match.
+SCREEN_CASES = [
+    (12345, 'scripts/alt_map.txt', 40),
+    (12345, 'scripts/box_select_group.txt', 60),
+    (12345, 'scripts/right_click_attack.txt', 400),
+    (12345, 'scripts/delete_key.txt', 60),
+    (12345, 'scripts/target_lines.txt', 40),
+    (12345, 'scripts/follow.txt', 80),
+    # Orders to every group, boxes, the map, the test keys "s", "f" and "d", many
+    # explosions: the battle that tells builds apart if their numbers differ.
+    (2026, 'crossbuild/battle.txt', 2000),
+    (3, None, 2000),
+    (2024, None, 2000),
+]
+
+TICKS_PER_SECOND = 1193182 / 65536
+
+
+def chromium_options(user_dir):
+    o = webdriver.ChromeOptions()
+    for a in ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--window-size=1280,900',
+              '--user-data-dir=' + user_dir]:
+        o.add_argument(a)
+    if os.geteuid() == 0:  # Chromium's sandbox refuses to run as root
+        o.add_argument('--no-sandbox')
+    o.binary_location = '/usr/bin/chromium'
+    o.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    return o
+
+
+class Page:
+    """A served copy of the site with the test scripts beside it, and one browser."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix='kestrom-web-')
+        for name in os.listdir(OPTIONS.site):
+            shutil.copy(os.path.join(OPTIONS.site, name), self.dir)
+        for _, script, _ in SCREEN_CASES:  # served by their file names
+            if script:
+                shutil.copy(os.path.join(OPTIONS.tests, script), self.dir)
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(
+            ('127.0.0.1', 0), functools.partial(Quiet, directory=self.dir))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = 'http://127.0.0.1:%d/kestrom.html' % self.server.server_address[1]
+        self.profile = tempfile.mkdtemp(prefix='kestrom-chromium-')
+        self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'),
+                                       options=chromium_options(self.profile))
+
+    def close(self):
+        self.driver.quit()
+        self.server.shutdown()
+        self.server.server_close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, script, timeout=30):
+        end = time.time() + timeout
+        while time.time() < end:
+            value = self.js('return ' + script)
+            if value:
+                return value
+            time.sleep(0.02)
+        raise AssertionError('timed out waiting for ' + script)
+
+    def screen(self):
+        text = self.js('var s = kestrom.screen(); var t = "";'
+                       'for (var i = 0; i < s.length; i += 8000)'
+                       '  t += String.fromCharCode.apply(null, s.subarray(i, i + 8000));'
+                       'return btoa(t);')
+        return base64.b64decode(text)
+
+    def console(self):
+        return [e['message'] for e in self.driver.get_log('browser')]
+
+    def canvas_rgb(self):
+        """The canvas's 320 x 200 pixels as (r, g, b) triples."""
+        text = self.js('var c = document.getElementById("screen");'
+                       'var d = c.getContext("2d").getImageData(0, 0, 320, 200).data; var t = "";'
+                       'for (var i = 0; i < d.length; i += 8000)'
+                       '  t += String.fromCharCode.apply(null, d.subarray(i, i + 8000));'
+                       'return btoa(t);')
+        rgba = base64.b64decode(text)
+        return [tuple(rgba[i:i + 3]) for i in range(0, len(rgba), 4)]
+
+    def catch_downloads(self):
+        """From now on the page's downloads land in window.downloads instead of on disk."""
+        self.js('window.downloads = [];'
+                'HTMLAnchorElement.prototype.click = function () {'
+                '  var a = this;'
+                '  fetch(a.href).then(function (r) { return r.arrayBuffer(); }).then(function (b) {'
+                '    var u = new Uint8Array(b), t = "";'
+                '    for (var i = 0; i < u.length; i += 8000)'
+                '      t += String.fromCharCode.apply(null, u.subarray(i, i + 8000));'
+                '    window.downloads.push({name: a.download, data: btoa(t)});'
+                '  });'
+                '};')
+
+    def download(self):
+        d = self.wait_for('window.downloads.length > 0 && window.downloads.shift()')
+        return d['name'], base64.b64decode(d['data'])
+
+
+def decode_indexed_png(data):
+    """The palette indices and the palette of an 8-bit indexed PNG without filters."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG file'
+    at, idat, palette, header = 8, b'', [], None
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'PLTE':
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b'IDAT':
+            idat += body
+    width, height, depth, colour_type = header[:4]
+    assert (depth, colour_type) == (8, 3), 'not 8-bit indexed'
+    raw = zlib.decompress(idat)
+    rows = [raw[y * (width + 1):(y + 1) * (width + 1)] for y in range(height)]
+    assert all(r[0] == 0 for r in rows), 'filtered rows'
+    return (width, height), b''.join(r[1:] for r in rows), palette
+
+
+def run_runner(seed, script, frames, *options):
+    """kestrom-headless on a copy of the data set: its standard output, and the files it wrote."""
+    with tempfile.TemporaryDirectory() as home:
+        data = os.path.join(home, 'data')
+        shutil.copytree(OPTIONS.data, data)
+        cmd = [OPTIONS.runner, '--data', data, '--seed', str(seed), '--frames', str(frames)]
+        if script:
+            cmd += ['--script', os.path.join(OPTIONS.tests, script)]
+        cmd += [o.replace('HOME', home) for o in options]
+        out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
+        files = {}
+        for name in os.listdir(home):
+            if os.path.isfile(os.path.join(home, name)):
+                with open(os.path.join(home, name), 'rb') as f:
+                    files[name] = f.read()
+        return out, files
+
+
+def runner_screen(seed, script, frames):
+    return run_runner(seed, script, frames, '--dump', '%d:HOME/screen.raw' % frames)[1]['screen.raw']
+
+
+def runner_output(seed, script, frames):
+    return run_runner(seed, script, frames)[0]
+
+
+class ScreensMatchTheRunner(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def test_the_last_screen_of_each_run_is_the_runners_byte_for_byte(self):
+        for seed, script, frames in SCREEN_CASES:
+            with self.subTest(seed=seed, script=script, frames=frames):
+                query = '?seed=%d&frames=%d' % (seed, frames)
+                if script:
+                    query += '&script=' + os.path.basename(script)
+                self.page.driver.get(self.page.url + query)
+                self.page.wait_for('window.kestrom && window.kestrom.done', timeout=120)
+                self.assertEqual(self.page.js('return kestrom.frame'), frames)
+                self.assertEqual(self.page.js('return kestrom.exitCode'), 0)
+                web = self.page.screen()
+                native = runner_screen(seed, script, frames)
+                self.assertEqual(len(web), 64000)
+                differing = sum(a != b for a, b in zip(web, native))
+                self.assertEqual(differing, 0, '%d of 64,000 pixels differ' % differing)
+
+    def test_a_script_that_is_not_there_ends_the_run_with_the_runners_usage_code(self):
+        self.page.driver.get(self.page.url + '?seed=1&frames=5&script=missing.txt')
+        self.page.wait_for('window.kestrom && window.kestrom.done')
+        self.assertEqual(self.page.js('return kestrom.exitCode'), 64)
+        self.assertTrue(any('missing.txt' in line for line in self.page.console()))
+
+
+def chromium_cpu_seconds(driver):
+    """User and system time of the browser's processes (chromedriver's child and its children)."""
+    pid = driver.service.process.pid
+    tree, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        tree.append(p)
+        try:
+            for task in os.listdir('/proc/%d/task' % p):
+                with open('/proc/%d/task/%s/children' % (p, task)) as f:
+                    todo += [int(c) for c in f.read().split()]
+        except OSError:
+            pass
+    ticks = 0
+    for p in tree[1:]:  # not chromedriver itself
+        try:
+            with open('/proc/%d/stat' % p) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return ticks / os.sysconf('SC_CLK_TCK')
+
+
+class LivePlay(unittest.TestCase):
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def state(self):
+        return self.page.js('return kestrom.state()')
+
+    def wait_frames(self, n):
+        target = self.page.js('return kestrom.frame') + n
+        self.page.wait_for('kestrom.frame >= %d' % target)
+
+    def empty_place(self, s):
+        """A point of the battle view that is more than 30 pixels from every craft."""
+        for y in range(20, 190, 10):
+            for x in range(20, 270, 10):
+                if all(abs(c['X'] - s['ViewX'] - x) + abs(c['Y'] - s['ViewY'] - y) > 30
+                       for c in s['crafts']):
+                    return (x, y)
+        raise AssertionError('no empty place in the battle view')
+
+    def move_pointer_to(self, target):
+        """The locked pointer to a screen pixel, in steps of what the game saw."""
+        for _ in range(5):
+            m = self.state()['mouse']
+            if (m['x'], m['y']) == target:
+                return
+            ActionChains(self.page.driver).move_by_offset(
+                2 * (target[0] - m['x']), (target[1] - m['y']) * 12 // 5).perform()
+            self.wait_frames(2)
+        raise AssertionError('the pointer did not reach %s' % (target,))
+
+    def test_a_player_selects_orders_looks_at_the_map_and_ends_the_game(self):
+        p = self.page
+        start = time.time()
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        print('\nfirst frame %.2f s after the page was asked for' % (time.time() - start),
+              file=sys.stderr)
+        self.assertTrue(p.js('return document.getElementById("status").hidden'))
+        canvas = p.driver.find_element('id', 'screen')
+        # The whole-number scale in the 4:3 shape: 1280 x 900 holds 640 x 480.
+        self.assertEqual((canvas.size['width'], canvas.size['height']), (640, 480))
+
+        # Unlocked, the pointer over the canvas places the game's cursor: (100, 50) of 320 x 200.
+        actions = ActionChains(p.driver)
+        actions.move_to_element_with_offset(canvas, 100 * 2 - 320 + 1, 50 * 12 // 5 - 240 + 1)
+        actions.perform()
+        self.wait_frames(2)
+        self.assertEqual((self.state()['mouse']['x'], self.state()['mouse']['y']), (100, 50))
+
+        # A click locks the pointer, and reaches the game no further.
+        ActionChains(p.driver).click().perform()
+        p.wait_for('document.pointerLockElement === document.getElementById("screen")')
+        self.wait_frames(2)
+        self.assertEqual(self.state()['BoxState'], 0)
+
+        # To the top left corner: the view scrolls onto the player's fleet.
+        ActionChains(p.driver).move_by_offset(-300, -200).perform()  # past (0, 0)
+        p.wait_for('kestrom.state().ViewX <= -240')
+        ActionChains(p.driver).move_by_offset(2 * 20, 12 * 20 // 5).perform()  # to (20, 20)
+        self.wait_frames(2)
+        s = self.state()
+        # The motion's fractions of a pixel are kept, so a row either way is right.
+        self.assertLessEqual(abs(s['mouse']['x'] - 20) + abs(s['mouse']['y'] - 20), 1)
+        view = (s['ViewX'], s['ViewY'])
+
+        # A box round most of the battle view selects the player's ships in it, and no others.
+        ActionChains(p.driver).click_and_hold().perform()
+        self.wait_frames(3)
+        ActionChains(p.driver).move_by_offset(2 * 240, 12 * 160 // 5).perform()
+        self.wait_frames(3)
+        ActionChains(p.driver).release().perform()
+        self.wait_frames(3)
+        s = self.state()
+        self.assertEqual((s['ViewX'], s['ViewY']), view)
+        selected = [c for c in s['crafts'] if c['Selected']]
+        self.assertGreater(len(selected), 0)
+        self.assertTrue(all(c['Side'] == 1 for c in selected))
+
+        # A right click on empty space orders them there: they make for it, and a marker shows it.
+        target = self.empty_place(s)
+        self.move_pointer_to(target)
+        ActionChains(p.driver).context_click().perform()
+        self.wait_frames(3)
+        s = self.state()
+        goal = (target[0] + s['ViewX'], target[1] + s['ViewY'])
+        ordered = [c for c in s['crafts'] if c['Selected']]
+        self.assertEqual(len(ordered), len(selected))
+        # Moving there, or there already; a ship may have turned on an enemy near it since.
+        self.assertTrue(all(c['Mode'] in (3, 4, 5) for c in ordered))
+        for c in ordered:
+            if c['Mode'] != 3:
+                self.assertLess(abs(c['GoalX'] - goal[0]) + abs(c['GoalY'] - goal[1]), 200)
+        self.assertGreater(sum(c['Mode'] == 5 for c in ordered), len(ordered) // 2)
+        self.assertTrue(any(m['Colour'] == 70 for m in s['markers']))
+
+        # Alt shows the map: Page Up with Alt held makes its scale one larger.
+        scale = s['MapScale']
+        ActionChains(p.driver).key_down(Keys.ALT).perform()
+        self.wait_frames(3)
+        ActionChains(p.driver).send_keys(Keys.PAGE_UP).perform()
+        self.wait_frames(3)
+        ActionChains(p.driver).key_up(Keys.ALT).perform()
+        self.wait_frames(3)
+        s = self.state()
+        self.assertEqual(s['MapScale'], scale + 1)
+        self.assertEqual(len(s['markers']), 0)  # the map's edges clear them
+
+        # F9 pauses: no frames, the title says so, and the banner lies over the picture only.
+        p.catch_downloads()
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.3)
+        self.assertEqual(p.js('return kestrom.frame'), frame)
+        # F12: the game's screen alone as an indexed PNG download.
+        ActionChains(p.driver).send_keys(Keys.F12).perform()
+        name, png = p.download()
+        self.assertEqual(name, 'kestrom-0001.png')
+        size, pixels, palette = decode_indexed_png(png)
+        self.assertEqual(size, (320, 200))
+        self.assertEqual(pixels, p.screen())
+        banner = shown = p.canvas_rgb()
+        covered = sorted({i // 320 for i in range(64000) if shown[i] != palette[pixels[i]]})
+        self.assertGreaterEqual(len(covered), 10)  # a band of whole rows in the middle
+        self.assertEqual(covered, list(range(covered[0], covered[0] + len(covered))))
+        self.assertTrue(covered[0] < 100 < covered[-1])
+        # F1 over the pause: the help card; a key closes it and reaches nothing else.
+        lines = s['ShowTargetLines']
+        ActionChains(p.driver).send_keys(Keys.F1).perform()
+        time.sleep(0.1)
+        shown = p.canvas_rgb()
+        self.assertGreater(sum(shown[i] != palette[pixels[i]] for i in range(64000)), 30000)
+        ActionChains(p.driver).send_keys('t').perform()
+        time.sleep(0.1)
+        self.assertEqual(p.canvas_rgb(), banner)  # paused still
+        # F9 again: the game runs on, where it was.
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        p.wait_for('document.title.indexOf("paused") < 0')
+        self.wait_frames(3)
+        self.assertEqual(self.state()['ShowTargetLines'], lines)
+
+        # The page losing the focus lets the pointer go and pauses; F9 goes on.
+        p.js('window.dispatchEvent(new FocusEvent("blur"))')
+        p.wait_for('document.pointerLockElement === null')
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        p.js('window.dispatchEvent(new FocusEvent("focus"))')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.2)
+        self.assertEqual(p.js('return kestrom.frame'), frame)
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        self.wait_frames(3)
+
+        # F11: the battle fills the screen, and F11 again gives the page back.
+        ActionChains(p.driver).send_keys(Keys.F11).perform()
+        p.wait_for('document.fullscreenElement === document.getElementById("area")')
+        ActionChains(p.driver).send_keys(Keys.F11).perform()
+        p.wait_for('document.fullscreenElement === null')
+        self.wait_frames(3)
+
+        # Esc ends the game: the closing lines go to the console and the page says so.
+        ActionChains(p.driver).send_keys(Keys.ESCAPE).perform()
+        if not p.js('return kestrom.done'):
+            time.sleep(0.2)
+            if not p.js('return kestrom.done'):  # the first Esc only unlocked the pointer
+                ActionChains(p.driver).send_keys(Keys.ESCAPE).perform()
+        p.wait_for('kestrom.done')
+        self.assertEqual(p.js('return kestrom.exitCode'), 0)
+        ended = p.driver.find_element('id', 'ended')
+        self.assertTrue(ended.is_displayed())
+        self.assertIn('The game has ended', ended.text)
+        # The console's last lines are what the runner writes when a game ends.
+        printed = [line.split(' ', 2)[2] for line in p.console() if line.count(' ') >= 2]
+        closing = ['"%s"' % line for line in runner_output(1, None, 1).split('\n')[:-1]]
+        self.assertEqual(len(closing), 4)
+        self.assertEqual(printed[-4:], closing)
+        log = p.js('return kestrom.startLog()')
+        self.assertTrue(log.startswith('Init SinTable...'))
+        self.assertIn('setting textmode...', log)
+
+        # And starts again.
+        p.driver.find_element('id', 'again').click()
+        p.wait_for('!kestrom.done && kestrom.frame >= 5')
+        self.assertFalse(ended.is_displayed())
+
+    def test_the_page_loads_in_one_step_with_a_progress_line(self):
+        p = self.page
+        # Every text the status line shows, from the page's first moment.
+        p.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': '''
+            window.statusTexts = [];
+            document.addEventListener('DOMContentLoaded', function () {
+              var status = document.getElementById('status');
+              new MutationObserver(function () { statusTexts.push(status.textContent); })
+                  .observe(status, {childList: true, characterData: true, subtree: true});
+            });'''})
+        # A slow line: 400 kB a second.
+        p.driver.set_network_conditions(latency=20, download_throughput=400 * 1024,
+                                        upload_throughput=400 * 1024)
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        # Until the sizes of the code and the data are both known the line counts
+        # kilobytes; then per cent.
+        texts = p.js('return statusTexts')
+        self.assertTrue(all(re.fullmatch(r'Loading Kestrom\u2026 (\d+% )?\(\d+( of \d+)? kB\)', t)
+                            for t in texts), texts)
+        shown = [tuple(int(n) for n in m.groups()) for m in
+                 (re.match(r'Loading Kestrom\u2026 (\d+)% \((\d+) of (\d+) kB\)', t) for t in texts)
+                 if m]
+        self.assertGreaterEqual(len(shown), 5, texts)
+        self.assertEqual([s[0] for s in shown], sorted(s[0] for s in shown))
+        self.assertEqual(shown[-1][0], 100)
+        self.assertTrue(p.js('return document.getElementById("status").hidden'))
+        # What the page took: the page, the program and its data, at most 1.5 MB in all.
+        sizes = p.js('return performance.getEntries().filter(function (e) {'
+                     '  return e.transferSize !== undefined; }).map(function (e) {'
+                     '  return [e.name.split("/").pop().split("?")[0], e.transferSize]; })')
+        total = sum(size for _, size in sizes)
+        print('\ntransfer %d bytes: %s' % (total, ', '.join('%s %d' % tuple(s) for s in sizes)),
+              file=sys.stderr)
+        self.assertEqual(sorted(name for name, _ in sizes),
+                         ['kestrom.data', 'kestrom.html', 'kestrom.js', 'kestrom.wasm'])
+        self.assertLessEqual(total, 1500000)
+
+    def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        canvas = p.driver.find_element('id', 'screen')
+        ActionChains(p.driver).click(canvas).perform()
+        p.wait_for('document.pointerLockElement !== null')
+        time.sleep(1)
+        frames0, cpu0, t0 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
+        for _ in range(10):  # ten seconds of play: the pointer sweeps, keys are typed
+            ActionChains(p.driver).move_by_offset(40, 30).perform()
+            ActionChains(p.driver).send_keys('1').move_by_offset(-40, -30).perform()
+            time.sleep(1)
+        frames1, cpu1, t1 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
+        rate = (frames1 - frames0) / (t1 - t0)
+        print('\n%.2f frames a second; headless Chromium took %.1f%% of a core' %
+              (rate, 100 * (cpu1 - cpu0) / (t1 - t0)), file=sys.stderr)
+        # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
+        self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
+        self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
+
+
+if __name__ == '__main__':
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--runner', required=True)
+    parser.add_argument('--data', required=True)
+    parser.add_argument('--tests', required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
