@@ -3,7 +3,7 @@
 
 KESTROM_BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev)
-KESTROM_TEST_PACKAGES=(xvfb xauth xdotool clang libclang-rt-14-dev clang-format
+KESTROM_TEST_PACKAGES=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream mandoc lintian dpkg-dev)
 
 # need_packages PACKAGE...: installs the missing ones with apt-get when running
