@@ -1,5 +1,6 @@
 #include "sprites/dreh2d.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -105,6 +106,110 @@ int PreparedIndex(const Dreh2D& d, const D2DDrawPoint& p, int angle) {
   int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p.Point]) + angle);
   if (deg > 360) deg -= 360;
   return TableIndex(deg);
+}
+
+// The sine and cosine tables as InitSinTable and InitCosTable fill them, the
+// same values wherever they are built: the turned offsets are worked out from
+// these, and drawn only for tables built so.
+const Tables& BuiltTables() {
+  static const Tables built = [] {
+    Tables t;
+    InitSinTable(t);
+    InitCosTable(t);
+    return t;
+  }();
+  return built;
+}
+
+// A point turned with a whole-number centre x: the drawing rounds x + t, with
+// t the product of radius and sine, to the nearest whole number (a half to
+// the even one). With t = n + f, n the nearest whole number to t and
+// |f| <= 1/2, x + t is exactly (x + n) + f, and with |x| <= 32000 and |t| < 99
+// the sum's rounding to a double moves it by at most 2^-37. While |f| stays
+// within this margin below one half, the rounded double still lies less than
+// a half from x + n, so the pixel is x + n for every such centre: n is the
+// point's turned offset. A fraction nearer to a half (an exact half among
+// them, as radius 3 at a sine of 1/2 gives) leaves the angle to the long way.
+constexpr double kWholeMargin = 0.5 - 0x1p-30;
+constexpr double kTurnedPositionLimit = 32000.0;
+
+// The turned offsets of a prepared picture at every angle, when all its
+// points lie near enough to the centre.
+void PrepareTurnings(Dreh2D& d, int n) {
+  D2DDrawList& list = (*d.DrawLists)[n];
+  const int start = (*d.PictureStart)[n];
+  const D2DDrawPoint* const points = d.DrawPoints->data() + start;
+  for (int k = 0; k < list.Count; ++k) {
+    if (!(points[k].Radius[0] < D2DTurnedRadiusLimit)) return;
+  }
+  const Tables& t = BuiltTables();
+  int16_t* offsets = d.TurnedOffsets->data() + static_cast<size_t>(start) * D2DAngles;
+  for (int angle = 0; angle < D2DAngles; ++angle, offsets += list.Count) {
+    D2DTurning turning{true};
+    for (int k = 0; k < list.Count; ++k) {
+      const int a = PreparedIndex(d, points[k], angle);
+      const double tx = t.SinCosTable[a][0] * points[k].Radius[0];
+      const double ty = t.SinCosTable[a][1] * points[k].Radius[1];
+      const int64_t nx = RoundEven(tx);
+      const int64_t ny = RoundEven(ty);
+      if (!(std::fabs(tx - static_cast<double>(nx)) <= kWholeMargin &&
+            std::fabs(ty - static_cast<double>(ny)) <= kWholeMargin))
+        turning.Whole = false;
+      offsets[k] = static_cast<int16_t>(ny * 320 + nx);
+      const auto dx = static_cast<int8_t>(nx);
+      const auto dy = static_cast<int8_t>(ny);
+      if (k == 0 || dx < turning.MinX) turning.MinX = dx;
+      if (k == 0 || dx > turning.MaxX) turning.MaxX = dx;
+      if (k == 0 || dy < turning.MinY) turning.MinY = dy;
+      if (k == 0 || dy > turning.MaxY) turning.MaxY = dy;
+    }
+    (*d.Turnings)[n][static_cast<size_t>(angle)] = turning;
+  }
+  list.Turned = true;
+}
+
+// The turned offsets, for a centre (x, y) on a whole pixel within
+// kTurnedPositionLimit and a Whole turning: the same pixels in the same
+// order and the same spans as DrawFromStores. No coordinate wraps: every
+// pixel lies within 32000 + 99 of the origin.
+void DrawTurned(const Dreh2D& d, const Clip& clip, int x, int y, int angle, int picture, Spans& s,
+                Page& page) {
+  const D2DTurning& turning = (*d.Turnings)[picture][static_cast<size_t>(angle)];
+  const int start = (*d.PictureStart)[picture];
+  const int count = (*d.DrawLists)[picture].Count;
+  if (count == 0) return;
+  const int16_t* const offsets = d.TurnedOffsets->data() + static_cast<size_t>(start) * D2DAngles +
+                                 static_cast<size_t>(angle) * static_cast<size_t>(count);
+  const uint8_t* const colours = d.DrawColours->data() + start;
+  uint8_t* const pixels = page.data();
+  const int left = x + turning.MinX;
+  const int right = x + turning.MaxX;
+  const int top = y + turning.MinY;
+  const int bottom = y + turning.MaxY;
+  s = Spans{static_cast<int16_t>(std::min(left, x)), static_cast<int16_t>(std::max(right, x)),
+            static_cast<int16_t>(std::min(top, y)), static_cast<int16_t>(std::max(bottom, y))};
+  // The visibility first: a picture wholly inside the window is written without a test.
+  if (left >= std::max<int>(clip.ClipLeft, 0) && right <= clip.ClipRight &&
+      top >= std::max<int>(clip.ClipTop, 0) && bottom <= clip.ClipBottom) {
+    const ptrdiff_t centre = static_cast<ptrdiff_t>(y) * 320 + x;
+#pragma GCC unroll 8
+    for (int k = 0; k < count; ++k)
+      pixels[centre + offsets[k]] = colours[k];
+    return;
+  }
+  const Window window(clip);
+  for (int k = 0; k < count; ++k) {
+    // offsets[k] = dy * 320 + dx with |dx|, |dy| < 100: v = (dy + 100) * 320 +
+    // (dx + 160) lies in 0..64319, where v * 52429 / 2^24 is v / 320 plus at
+    // most 0.0008, never enough to reach the next whole number.
+    const auto v = static_cast<uint32_t>(offsets[k] + 160 + 32000);
+    const int dy = static_cast<int>(v * 52429u >> 24) - 100;
+    const int dx = offsets[k] - dy * 320;
+    const int ux = static_cast<uint16_t>(x + dx);
+    const int uy = static_cast<uint16_t>(y + dy);
+    if (window.Inside(ux, uy))
+      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = colours[k];
+  }
 }
 
 #if defined(__SSE2__)
@@ -238,6 +343,9 @@ void D2DAllocate(Dreh2D& d) {
   d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
   d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
   d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
+  d.DrawColours = HeapBlock<std::array<uint8_t, MaxPicturePoints>>(place);
+  d.Turnings = HeapBlock<std::array<std::array<D2DTurning, D2DAngles>, MaxPictures + 1>>(place);
+  d.TurnedOffsets = HeapBlock<std::array<int16_t, MaxPicturePoints * D2DAngles>>(place);
 }
 
 void D2DRelease(Dreh2D& d) {
@@ -249,6 +357,9 @@ void D2DRelease(Dreh2D& d) {
   d.PictureMaxY.reset();
   d.DrawPoints.reset();
   d.DrawLists.reset();
+  d.DrawColours.reset();
+  d.Turnings.reset();
+  d.TurnedOffsets.reset();
 }
 
 void D2DPrepareDrawing(Dreh2D& d, int n) {
@@ -266,11 +377,13 @@ void D2DPrepareDrawing(Dreh2D& d, int n) {
     const double r = (*d.PointRadius)[i];
     if (!(r >= 0.0 && r < kQuickRadiusLimit)) return;
     const int16_t degree = WholeDegree((*d.PointAngle)[i]);
+    (*d.DrawColours)[static_cast<size_t>(start + visible)] = colour;
     out[visible++] = D2DDrawPoint{{r, r}, static_cast<uint16_t>(i), degree, colour};
     if (degree == D2DNoDegree) list.AnyNoDegree = true;
   }
   list.Count = static_cast<uint16_t>(visible);
   list.Ready = true;
+  PrepareTurnings(d, n);
 }
 
 void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int n) {
@@ -351,10 +464,17 @@ void D2DDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double x
   const int16_t cy = Low16(RoundEven(y));
   Spans s{cx, cx, cy, cy};
   if (picture >= 1 && picture <= MaxPictures) {
-    const bool quick = kQuickRounding && (*d.DrawLists)[picture].Ready && angle >= 0 &&
-                       angle <= 360 && x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
+    const D2DDrawList& list = (*d.DrawLists)[picture];
+    const bool quick = kQuickRounding && list.Ready && angle >= 0 && angle <= 360 &&
+                       x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
                        y >= -kQuickPositionLimit && y <= kQuickPositionLimit;
-    if (quick && (*d.DrawLists)[picture].AnyNoDegree)
+    const bool turned = quick && list.Turned && t.SinBuilt && t.CosBuilt &&
+                        (*d.Turnings)[picture][static_cast<size_t>(angle)].Whole &&
+                        std::fabs(x) <= kTurnedPositionLimit && x == std::floor(x) &&
+                        std::fabs(y) <= kTurnedPositionLimit && y == std::floor(y);
+    if (turned)
+      DrawTurned(d, clip, static_cast<int>(x), static_cast<int>(y), angle, picture, s, page);
+    else if (quick && list.AnyNoDegree)
       DrawPrepared<true>(d, t, clip, x, y, angle, picture, s, page);
     else if (quick)
       DrawPrepared<false>(d, t, clip, x, y, angle, picture, s, page);
