@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -133,18 +134,25 @@ const Tables& BuiltTables() {
 constexpr double kWholeMargin = 0.5 - 0x1p-30;
 constexpr double kTurnedPositionLimit = 32000.0;
 
-// The turned offsets of a prepared picture at every angle, when all its
-// points lie near enough to the centre.
+// The stamp of each angle of a prepared picture whose points all lie near
+// enough to the centre, while the store has room: every point's offset is
+// put on a grid around the centre, later points over earlier ones, and the
+// grid's rows are read out in runs.
 void PrepareTurnings(Dreh2D& d, int n) {
   D2DDrawList& list = (*d.DrawLists)[n];
+  if (list.Count > D2DTurnedPointLimit) return;
   const int start = (*d.PictureStart)[n];
   const D2DDrawPoint* const points = d.DrawPoints->data() + start;
   for (int k = 0; k < list.Count; ++k) {
     if (!(points[k].Radius[0] < D2DTurnedRadiusLimit)) return;
   }
   const Tables& t = BuiltTables();
-  int16_t* offsets = d.TurnedOffsets->data() + static_cast<size_t>(start) * D2DAngles;
-  for (int angle = 0; angle < D2DAngles; ++angle, offsets += list.Count) {
+  // Colour at (dx + 99, dy + 99); 0: no point there. Left empty after each angle.
+  constexpr int kSide = 2 * 99 + 1;
+  std::array<uint8_t, kSide * kSide> grid{};
+  std::array<uint8_t, 2 * D2DTurnedPointLimit> pieceRows;
+  std::array<uint8_t, 16 * D2DTurnedPointLimit> pieceColours;
+  for (int angle = 0; angle < D2DAngles; ++angle) {
     D2DTurning turning{true};
     for (int k = 0; k < list.Count; ++k) {
       const int a = PreparedIndex(d, points[k], angle);
@@ -155,60 +163,118 @@ void PrepareTurnings(Dreh2D& d, int n) {
       if (!(std::fabs(tx - static_cast<double>(nx)) <= kWholeMargin &&
             std::fabs(ty - static_cast<double>(ny)) <= kWholeMargin))
         turning.Whole = false;
-      offsets[k] = static_cast<int16_t>(ny * 320 + nx);
       const auto dx = static_cast<int8_t>(nx);
       const auto dy = static_cast<int8_t>(ny);
       if (k == 0 || dx < turning.MinX) turning.MinX = dx;
       if (k == 0 || dx > turning.MaxX) turning.MaxX = dx;
       if (k == 0 || dy < turning.MinY) turning.MinY = dy;
       if (k == 0 || dy > turning.MaxY) turning.MaxY = dy;
+      grid[static_cast<size_t>((dy + 99) * kSide + dx + 99)] = points[k].Colour;
+    }
+    // Each row from its first point to its last in pieces of 16 pixels:
+    // never more pieces than points.
+    size_t pieces = 0;
+    for (int dy = turning.MinY; dy <= turning.MaxY && list.Count > 0; ++dy) {
+      uint8_t* const row = grid.data() + (dy + 99) * kSide + 99;
+      int first = turning.MinX;
+      int last = turning.MaxX;
+      while (first <= last && row[first] == 0)
+        ++first;
+      while (last >= first && row[last] == 0)
+        --last;
+      for (int dx = first; dx <= last; dx += 16, ++pieces) {
+        pieceRows[pieces * 2] = static_cast<uint8_t>(dy);
+        pieceRows[pieces * 2 + 1] = static_cast<uint8_t>(dx);
+        uint8_t* const colours = pieceColours.data() + pieces * 16;
+        const int n16 = std::min(16, last - dx + 1);
+        std::memcpy(colours, row + dx, static_cast<size_t>(n16));
+        std::fill(colours + n16, colours + 16, uint8_t{0});
+      }
+      std::fill(row + turning.MinX, row + turning.MaxX + 1, uint8_t{0});
+    }
+    const size_t bytes = 18 * pieces;
+    if (turning.Whole && bytes <= D2DStampBytes - d.StampsUsed) {
+      uint8_t* const at = d.Stamps->data() + d.StampsUsed;
+      std::memcpy(at, pieceRows.data(), 2 * pieces);
+      std::memcpy(at + 2 * pieces, pieceColours.data(), 16 * pieces);
+      turning.Pieces = static_cast<uint16_t>(pieces);
+      turning.Stamp = d.StampsUsed;
+      d.StampsUsed += static_cast<uint32_t>(bytes);
+    } else {
+      turning.Whole = false;
     }
     (*d.Turnings)[n][static_cast<size_t>(angle)] = turning;
   }
   list.Turned = true;
 }
 
-// The turned offsets, for a centre (x, y) on a whole pixel within
-// kTurnedPositionLimit and a Whole turning: the same pixels in the same
-// order and the same spans as DrawFromStores. No coordinate wraps: every
-// pixel lies within 32000 + 99 of the origin.
+// The colours of a piece onto the page at dst, those of its first `count`
+// pixels that are not 0 (a piece's 0 marks no point). With SSE2 the 16
+// bytes go at once, what the page holds rewritten unchanged where the piece
+// has none: room is what the page has from dst on.
+void PutPiece(uint8_t* dst, const uint8_t* colours, int count, ptrdiff_t room) {
+#if defined(__SSE2__)
+  if (room >= 16) {
+    alignas(16) static constexpr uint8_t kFirst[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+    const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+    const __m128i none = _mm_cmpeq_epi8(fresh, _mm_setzero_si128());
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - count));
+    const __m128i put = _mm_andnot_si128(none, first);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_or_si128(_mm_and_si128(put, fresh), _mm_andnot_si128(put, old)));
+    return;
+  }
+#endif
+  (void)room;
+  for (int i = 0; i < count; ++i) {
+    if (colours[i] != 0) dst[i] = colours[i];
+  }
+}
+
+// The stamp, for a centre (x, y) on a whole pixel within kTurnedPositionLimit
+// and a Whole turning: the same page and spans as DrawFromStores gives. No
+// coordinate wraps: every pixel lies within 32000 + 99 of the origin, and the
+// window's edges are 16-bit signed numbers, so a pixel is inside when it lies
+// between them and at 0 or beyond.
 void DrawTurned(const Dreh2D& d, const Clip& clip, int x, int y, int angle, int picture, Spans& s,
                 Page& page) {
   const D2DTurning& turning = (*d.Turnings)[picture][static_cast<size_t>(angle)];
-  const int start = (*d.PictureStart)[picture];
-  const int count = (*d.DrawLists)[picture].Count;
-  if (count == 0) return;
-  const int16_t* const offsets = d.TurnedOffsets->data() + static_cast<size_t>(start) * D2DAngles +
-                                 static_cast<size_t>(angle) * static_cast<size_t>(count);
-  const uint8_t* const colours = d.DrawColours->data() + start;
-  uint8_t* const pixels = page.data();
+  if ((*d.DrawLists)[picture].Count == 0) return;
   const int left = x + turning.MinX;
   const int right = x + turning.MaxX;
   const int top = y + turning.MinY;
   const int bottom = y + turning.MaxY;
   s = Spans{static_cast<int16_t>(std::min(left, x)), static_cast<int16_t>(std::max(right, x)),
             static_cast<int16_t>(std::min(top, y)), static_cast<int16_t>(std::max(bottom, y))};
-  // The visibility first: a picture wholly inside the window is written without a test.
-  if (left >= std::max<int>(clip.ClipLeft, 0) && right <= clip.ClipRight &&
-      top >= std::max<int>(clip.ClipTop, 0) && bottom <= clip.ClipBottom) {
-    const ptrdiff_t centre = static_cast<ptrdiff_t>(y) * 320 + x;
-#pragma GCC unroll 8
-    for (int k = 0; k < count; ++k)
-      pixels[centre + offsets[k]] = colours[k];
-    return;
-  }
-  const Window window(clip);
-  for (int k = 0; k < count; ++k) {
-    // offsets[k] = dy * 320 + dx with |dx|, |dy| < 100: v = (dy + 100) * 320 +
-    // (dx + 160) lies in 0..64319, where v * 52429 / 2^24 is v / 320 plus at
-    // most 0.0008, never enough to reach the next whole number.
-    const auto v = static_cast<uint32_t>(offsets[k] + 160 + 32000);
-    const int dy = static_cast<int>(v * 52429u >> 24) - 100;
-    const int dx = offsets[k] - dy * 320;
-    const int ux = static_cast<uint16_t>(x + dx);
-    const int uy = static_cast<uint16_t>(y + dy);
-    if (window.Inside(ux, uy))
-      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = colours[k];
+  const int clipLeft = std::max<int>(clip.ClipLeft, 0);
+  const int clipTop = std::max<int>(clip.ClipTop, 0);
+  const int clipRight = clip.ClipRight;
+  const int clipBottom = clip.ClipBottom;
+  // The visibility first: nothing to write, or all of it without a test.
+  if (right < clipLeft || left > clipRight || bottom < clipTop || top > clipBottom) return;
+  const bool inside =
+      left >= clipLeft && right <= clipRight && top >= clipTop && bottom <= clipBottom;
+  const uint8_t* const rows = d.Stamps->data() + turning.Stamp;
+  const uint8_t* colours = rows + 2 * turning.Pieces;
+  uint8_t* const pixels = page.data();
+  const auto size = static_cast<ptrdiff_t>(page.size());
+  for (int k = 0; k < turning.Pieces; ++k, colours += 16) {
+    const int py = y + static_cast<int8_t>(rows[2 * k]);
+    const int px = x + static_cast<int8_t>(rows[2 * k + 1]);
+    int from = 0;  // the piece's pixels from..to-1 lie in the window
+    int to = 16;
+    if (!inside) {
+      if (py < clipTop || py > clipBottom) continue;
+      from = std::max(0, clipLeft - px);
+      to = std::min(16, clipRight - px + 1);
+      if (from >= to) continue;
+    }
+    const ptrdiff_t at = static_cast<ptrdiff_t>(py) * 320 + px + from;
+    PutPiece(pixels + at, colours + from, to - from, size - at);
   }
 }
 
@@ -343,9 +409,9 @@ void D2DAllocate(Dreh2D& d) {
   d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
   d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
   d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
-  d.DrawColours = HeapBlock<std::array<uint8_t, MaxPicturePoints>>(place);
   d.Turnings = HeapBlock<std::array<std::array<D2DTurning, D2DAngles>, MaxPictures + 1>>(place);
-  d.TurnedOffsets = HeapBlock<std::array<int16_t, MaxPicturePoints * D2DAngles>>(place);
+  d.Stamps = HeapBlock<std::array<uint8_t, D2DStampBytes + 32>>(place);
+  d.StampsUsed = 0;
 }
 
 void D2DRelease(Dreh2D& d) {
@@ -357,9 +423,9 @@ void D2DRelease(Dreh2D& d) {
   d.PictureMaxY.reset();
   d.DrawPoints.reset();
   d.DrawLists.reset();
-  d.DrawColours.reset();
   d.Turnings.reset();
-  d.TurnedOffsets.reset();
+  d.Stamps.reset();
+  d.StampsUsed = 0;
 }
 
 void D2DPrepareDrawing(Dreh2D& d, int n) {
@@ -377,7 +443,6 @@ void D2DPrepareDrawing(Dreh2D& d, int n) {
     const double r = (*d.PointRadius)[i];
     if (!(r >= 0.0 && r < kQuickRadiusLimit)) return;
     const int16_t degree = WholeDegree((*d.PointAngle)[i]);
-    (*d.DrawColours)[static_cast<size_t>(start + visible)] = colour;
     out[visible++] = D2DDrawPoint{{r, r}, static_cast<uint16_t>(i), degree, colour};
     if (degree == D2DNoDegree) list.AnyNoDegree = true;
   }

@@ -38,7 +38,7 @@ struct D2DDrawList {
   uint16_t Count = 0;
   bool Ready = false;        // false: the picture is drawn from the stores themselves
   bool AnyNoDegree = false;  // some point has D2DNoDegree
-  bool Turned = false;       // the picture's Turnings and TurnedOffsets are worked out
+  bool Turned = false;       // the picture's Turnings are worked out
 };
 
 // The turning angles 0..360.
@@ -47,18 +47,28 @@ constexpr int D2DAngles = 361;
 // A prepared picture turned by one angle, for a centre on a whole pixel: when
 // every point's turned offset (the product of radius and sine, and of radius
 // and cosine) lies far enough from a half, the point's pixel is the centre
-// plus that offset rounded, whatever the whole-number centre, and
-// TurnedOffsets holds dy * 320 + dx for each point in the list's order.
+// plus that offset rounded, whatever the whole-number centre. What the points
+// leave on the page is then a stamp: on each pixel the colour of the last
+// point there, row by row in pieces of 16 pixels.
+//
+// The stamp in Stamps from Stamp: for each of its Pieces the row's and the
+// first column's offset from the centre as two signed bytes, then the 16
+// colours of each piece, 0 where no point lies.
 struct D2DTurning {
   bool Whole = false;  // false: this angle is drawn by turning every point
   int8_t MinX = 0;     // the least and greatest offsets of the points
   int8_t MaxX = 0;
   int8_t MinY = 0;
   int8_t MaxY = 0;
+  uint16_t Pieces = 0;
+  uint32_t Stamp = 0;
 };
-// Pictures whose points all lie within this distance of the centre are turned
-// ahead (an offset of this size and its row fit the 8 and 16 bits kept).
+// Pictures of at most this many points, all within this distance of the
+// centre, are turned ahead while the stamps' store has room.
+constexpr int D2DTurnedPointLimit = 2000;
 constexpr double D2DTurnedRadiusLimit = 99.0;
+// The stamps' store, with room to read 32 bytes past its last stamp.
+constexpr uint32_t D2DStampBytes = 8u << 20;
 
 struct Dreh2D {
   // The six stores, obtained by D2DAllocate.
@@ -74,12 +84,10 @@ struct Dreh2D {
   // Worked out from the stores by D2DPrepareDrawing; allocated with them.
   std::unique_ptr<std::array<D2DDrawPoint, MaxPicturePoints>> DrawPoints;
   std::unique_ptr<std::array<D2DDrawList, MaxPictures + 1>> DrawLists;
-  // The colour of each point of the lists, beside DrawPoints.
-  std::unique_ptr<std::array<uint8_t, MaxPicturePoints>> DrawColours;
-  // Each turned picture at every angle: Turnings[n][angle], and the offsets of
-  // its list from TurnedOffsets[PictureStart * D2DAngles + angle * Count].
+  // Each turned picture at every angle, and the stamps, StampsUsed bytes of them.
   std::unique_ptr<std::array<std::array<D2DTurning, D2DAngles>, MaxPictures + 1>> Turnings;
-  std::unique_ptr<std::array<int16_t, MaxPicturePoints * D2DAngles>> TurnedOffsets;
+  std::unique_ptr<std::array<uint8_t, D2DStampBytes + 32>> Stamps;
+  uint32_t StampsUsed = 0;
 };
 
 void D2DReset(Dreh2D& d);
