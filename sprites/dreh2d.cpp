@@ -129,15 +129,81 @@ const Tables& BuiltTables() {
 // the sum's rounding to a double moves it by at most 2^-37. While |f| stays
 // within this margin below one half, the rounded double still lies less than
 // a half from x + n, so the pixel is x + n for every such centre: n is the
-// point's turned offset. A fraction nearer to a half (an exact half among
-// them, as radius 3 at a sine of 1/2 gives) leaves the angle to the long way.
+// point's turned offset. An exact half (as radius 3 at a sine of 1/2 gives)
+// makes x + t itself a double, a half between x + n and its neighbour
+// towards f, and the even one of the two is the pixel: the offset depends on
+// whether x is even or odd. A fraction nearer to a half than the margin, but
+// not a half, leaves the angle to the long way.
 constexpr double kWholeMargin = 0.5 - 0x1p-30;
 constexpr double kTurnedPositionLimit = 32000.0;
 
-// The stamp of each angle of a prepared picture whose points all lie near
-// enough to the centre, while the store has room: every point's offset is
-// put on a grid around the centre, later points over earlier ones, and the
-// grid's rows are read out in runs.
+// A point's turned offset along one axis: n, and -1 or +1 when t is a half
+// off n (towards the neighbour), 0 otherwise. False for a fraction too near a half.
+bool Offset(double t, int& n, int& half) {
+  const int64_t whole = RoundEven(t);
+  const double f = t - static_cast<double>(whole);  // exact
+  n = static_cast<int>(whole);
+  half = f == 0.5 ? 1 : f == -0.5 ? -1 : 0;
+  return half != 0 || std::fabs(f) <= kWholeMargin;
+}
+
+// The offset for a centre of the given parity (0 even, 1 odd): the nearer
+// of n and n + half whose sum with the centre is even.
+int OffsetAt(int n, int half, int parity) {
+  return half != 0 && ((n + parity) & 1) != 0 ? n + half : n;
+}
+
+// The stamp of one turning of a list, from the offsets in w.Dx and w.Dy: the
+// points put on the grid, later ones over earlier ones, and the grid's rows
+// read out from their first point to their last in pieces of 16 pixels
+// (never more pieces than points); into the store when it has room.
+D2DTurning MakeStamp(Dreh2D& d, const D2DDrawPoint* points, int count) {
+  D2DStampWork& w = *d.StampWork;
+  constexpr int kReach = D2DStampWork::Reach;
+  constexpr int kSide = D2DStampWork::Side;
+  D2DTurning turning{true};
+  for (int k = 0; k < count; ++k) {
+    const auto dx = static_cast<int8_t>(w.Dx[k]);
+    const auto dy = static_cast<int8_t>(w.Dy[k]);
+    if (k == 0 || dx < turning.MinX) turning.MinX = dx;
+    if (k == 0 || dx > turning.MaxX) turning.MaxX = dx;
+    if (k == 0 || dy < turning.MinY) turning.MinY = dy;
+    if (k == 0 || dy > turning.MaxY) turning.MaxY = dy;
+    w.Grid[static_cast<size_t>((dy + kReach) * kSide + dx + kReach)] = points[k].Colour;
+  }
+  size_t pieces = 0;
+  for (int dy = turning.MinY; dy <= turning.MaxY && count > 0; ++dy) {
+    uint8_t* const row = w.Grid.data() + (dy + kReach) * kSide + kReach;
+    int first = turning.MinX;
+    int last = turning.MaxX;
+    while (first <= last && row[first] == 0)
+      ++first;
+    while (last >= first && row[last] == 0)
+      --last;
+    for (int dx = first; dx <= last; dx += 16, ++pieces) {
+      w.Rows[pieces * 2] = static_cast<uint8_t>(dy);
+      w.Rows[pieces * 2 + 1] = static_cast<uint8_t>(dx);
+      uint8_t* const colours = w.Colours.data() + pieces * 16;
+      const int n16 = std::min(16, last - dx + 1);
+      std::memcpy(colours, row + dx, static_cast<size_t>(n16));
+      std::fill(colours + n16, colours + 16, uint8_t{0});
+    }
+    std::fill(row + turning.MinX, row + turning.MaxX + 1, uint8_t{0});
+  }
+  const size_t bytes = 18 * pieces;
+  if (bytes > D2DStampBytes - d.StampsUsed) return D2DTurning{};
+  uint8_t* const at = d.Stamps->data() + d.StampsUsed;
+  std::memcpy(at, w.Rows.data(), 2 * pieces);
+  std::memcpy(at + 2 * pieces, w.Colours.data(), 16 * pieces);
+  turning.Pieces = static_cast<uint16_t>(pieces);
+  turning.Stamp = d.StampsUsed;
+  d.StampsUsed += static_cast<uint32_t>(bytes);
+  return turning;
+}
+
+// The stamps of every angle of a prepared picture whose points all lie near
+// enough to the centre, for each parity of the centre's x and y: one stamp
+// for all four when no offset is a half.
 void PrepareTurnings(Dreh2D& d, int n) {
   D2DDrawList& list = (*d.DrawLists)[n];
   if (list.Count > D2DTurnedPointLimit) return;
@@ -147,63 +213,27 @@ void PrepareTurnings(Dreh2D& d, int n) {
     if (!(points[k].Radius[0] < D2DTurnedRadiusLimit)) return;
   }
   const Tables& t = BuiltTables();
-  // Colour at (dx + 99, dy + 99); 0: no point there. Left empty after each angle.
-  constexpr int kSide = 2 * 99 + 1;
-  std::array<uint8_t, kSide * kSide> grid{};
-  std::array<uint8_t, 2 * D2DTurnedPointLimit> pieceRows;
-  std::array<uint8_t, 16 * D2DTurnedPointLimit> pieceColours;
+  D2DStampWork& w = *d.StampWork;
   for (int angle = 0; angle < D2DAngles; ++angle) {
-    D2DTurning turning{true};
+    auto& turnings = (*d.Turnings)[n][static_cast<size_t>(angle)];
+    bool whole = true;
+    bool halves = false;
     for (int k = 0; k < list.Count; ++k) {
       const int a = PreparedIndex(d, points[k], angle);
-      const double tx = t.SinCosTable[a][0] * points[k].Radius[0];
-      const double ty = t.SinCosTable[a][1] * points[k].Radius[1];
-      const int64_t nx = RoundEven(tx);
-      const int64_t ny = RoundEven(ty);
-      if (!(std::fabs(tx - static_cast<double>(nx)) <= kWholeMargin &&
-            std::fabs(ty - static_cast<double>(ny)) <= kWholeMargin))
-        turning.Whole = false;
-      const auto dx = static_cast<int8_t>(nx);
-      const auto dy = static_cast<int8_t>(ny);
-      if (k == 0 || dx < turning.MinX) turning.MinX = dx;
-      if (k == 0 || dx > turning.MaxX) turning.MaxX = dx;
-      if (k == 0 || dy < turning.MinY) turning.MinY = dy;
-      if (k == 0 || dy > turning.MaxY) turning.MaxY = dy;
-      grid[static_cast<size_t>((dy + 99) * kSide + dx + 99)] = points[k].Colour;
+      whole = Offset(t.SinCosTable[a][0] * points[k].Radius[0], w.X[k], w.HalfX[k]) &&
+              Offset(t.SinCosTable[a][1] * points[k].Radius[1], w.Y[k], w.HalfY[k]) && whole;
+      halves = halves || w.HalfX[k] != 0 || w.HalfY[k] != 0;
     }
-    // Each row from its first point to its last in pieces of 16 pixels:
-    // never more pieces than points.
-    size_t pieces = 0;
-    for (int dy = turning.MinY; dy <= turning.MaxY && list.Count > 0; ++dy) {
-      uint8_t* const row = grid.data() + (dy + 99) * kSide + 99;
-      int first = turning.MinX;
-      int last = turning.MaxX;
-      while (first <= last && row[first] == 0)
-        ++first;
-      while (last >= first && row[last] == 0)
-        --last;
-      for (int dx = first; dx <= last; dx += 16, ++pieces) {
-        pieceRows[pieces * 2] = static_cast<uint8_t>(dy);
-        pieceRows[pieces * 2 + 1] = static_cast<uint8_t>(dx);
-        uint8_t* const colours = pieceColours.data() + pieces * 16;
-        const int n16 = std::min(16, last - dx + 1);
-        std::memcpy(colours, row + dx, static_cast<size_t>(n16));
-        std::fill(colours + n16, colours + 16, uint8_t{0});
+    turnings.fill(D2DTurning{});
+    if (!whole) continue;
+    for (int parity = 0; parity < (halves ? 4 : 1); ++parity) {
+      for (int k = 0; k < list.Count; ++k) {
+        w.Dx[k] = OffsetAt(w.X[k], w.HalfX[k], parity & 1);
+        w.Dy[k] = OffsetAt(w.Y[k], w.HalfY[k], parity >> 1);
       }
-      std::fill(row + turning.MinX, row + turning.MaxX + 1, uint8_t{0});
+      turnings[static_cast<size_t>(parity)] = MakeStamp(d, points, list.Count);
     }
-    const size_t bytes = 18 * pieces;
-    if (turning.Whole && bytes <= D2DStampBytes - d.StampsUsed) {
-      uint8_t* const at = d.Stamps->data() + d.StampsUsed;
-      std::memcpy(at, pieceRows.data(), 2 * pieces);
-      std::memcpy(at + 2 * pieces, pieceColours.data(), 16 * pieces);
-      turning.Pieces = static_cast<uint16_t>(pieces);
-      turning.Stamp = d.StampsUsed;
-      d.StampsUsed += static_cast<uint32_t>(bytes);
-    } else {
-      turning.Whole = false;
-    }
-    (*d.Turnings)[n][static_cast<size_t>(angle)] = turning;
+    if (!halves) turnings.fill(turnings[0]);
   }
   list.Turned = true;
 }
@@ -242,7 +272,8 @@ void PutPiece(uint8_t* dst, const uint8_t* colours, int count, ptrdiff_t room) {
 // between them and at 0 or beyond.
 void DrawTurned(const Dreh2D& d, const Clip& clip, int x, int y, int angle, int picture, Spans& s,
                 Page& page) {
-  const D2DTurning& turning = (*d.Turnings)[picture][static_cast<size_t>(angle)];
+  const D2DTurning& turning = (*d.Turnings)[picture][static_cast<size_t>(angle)]
+                                           [static_cast<size_t>((x & 1) | (y & 1) << 1)];
   if ((*d.DrawLists)[picture].Count == 0) return;
   const int left = x + turning.MinX;
   const int right = x + turning.MaxX;
@@ -409,9 +440,10 @@ void D2DAllocate(Dreh2D& d) {
   d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
   d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
   d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
-  d.Turnings = HeapBlock<std::array<std::array<D2DTurning, D2DAngles>, MaxPictures + 1>>(place);
+  d.Turnings = HeapBlock<std::array<std::array<D2DTurnings, D2DAngles>, MaxPictures + 1>>(place);
   d.Stamps = HeapBlock<std::array<uint8_t, D2DStampBytes + 32>>(place);
   d.StampsUsed = 0;
+  d.StampWork = HeapBlock<D2DStampWork>(place);
 }
 
 void D2DRelease(Dreh2D& d) {
@@ -426,6 +458,7 @@ void D2DRelease(Dreh2D& d) {
   d.Turnings.reset();
   d.Stamps.reset();
   d.StampsUsed = 0;
+  d.StampWork.reset();
 }
 
 void D2DPrepareDrawing(Dreh2D& d, int n) {
@@ -533,10 +566,12 @@ void D2DDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double x
     const bool quick = kQuickRounding && list.Ready && angle >= 0 && angle <= 360 &&
                        x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
                        y >= -kQuickPositionLimit && y <= kQuickPositionLimit;
-    const bool turned = quick && list.Turned && t.SinBuilt && t.CosBuilt &&
-                        (*d.Turnings)[picture][static_cast<size_t>(angle)].Whole &&
-                        std::fabs(x) <= kTurnedPositionLimit && x == std::floor(x) &&
-                        std::fabs(y) <= kTurnedPositionLimit && y == std::floor(y);
+    const bool turned =
+        quick && list.Turned && t.SinBuilt && t.CosBuilt && std::fabs(x) <= kTurnedPositionLimit &&
+        x == std::floor(x) && std::fabs(y) <= kTurnedPositionLimit && y == std::floor(y) &&
+        (*d.Turnings)[picture][static_cast<size_t>(
+            angle)][static_cast<size_t>((static_cast<int>(x) & 1) | (static_cast<int>(y) & 1) << 1)]
+            .Whole;
     if (turned)
       DrawTurned(d, clip, static_cast<int>(x), static_cast<int>(y), angle, picture, s, page);
     else if (quick && list.AnyNoDegree)
