@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/layout.h"
 #include "platform/host_picture.h"
+#include "platform/layout.h"
 #include "platform/pc.h"
 
 // The source pixel of each of `to` pixels when SDL stretches `from` pixels

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/layout.h"
 #include "platform/host_picture.h"
+#include "platform/layout.h"
 #include "platform/pause.h"
 #include "sdl_reference.h"
 #include "support/fixture.h"
