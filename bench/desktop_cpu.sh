@@ -1,21 +1,31 @@
 #!/bin/bash
-# The CPU the desktop game takes while it is played and while it is paused:
-# kestrom runs under Xvfb at KESTROM_SCALE=3 for 20 seconds while xdotool moves
-# the mouse, drags boxes and types test keys, then stands paused (F9) for 10
-# seconds; the game's user and system time over each stretch is reported as a
-# share of one core. The goals: under 10% playing, under 1% paused.
+# The CPU the desktop game takes: kestrom runs under Xvfb at each scale and
+# with each way of scaling the picture, first played for a while (xdotool
+# moves the mouse, drags boxes, gives orders and types test keys), then
+# paused with F9 while the mouse still moves. The game's user and system time
+# in each phase is reported as a share of one core, the X server's beside it.
 #
 #   bench/desktop_cpu.sh [BUILD_DIR] [DATA_DIR]
 #
 # BUILD_DIR defaults to build/; without DATA_DIR a small data set is written
-# into a temporary directory. Needs Xvfb and xdotool.
+# into a temporary directory. Needs Xvfb and xdotool. The environment picks
+# what is measured:
+#
+#   SCALES="2 3 4"      the window scales (default: 3)
+#   SCALERS="sdl own"   sdl: SDL's own scaling (KESTROM_OWN_SCALING=0);
+#                       own: the game's, where SDL draws on the CPU (default: own)
+#   PLAY_SECONDS=20     how long each game is played
+#   PAUSE_SECONDS=10    how long it stays paused
+#   PERF_DIR=DIR        also record each game's playing phase with perf into DIR
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 game="$build/platform/desktop/kestrom"
-seconds=20
-paused_seconds=10
+scales=${SCALES:-3}
+scalers=${SCALERS:-own}
+play_seconds=${PLAY_SECONDS:-20}
+pause_seconds=${PAUSE_SECONDS:-10}
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "desktop_cpu: $tool is missing" >&2; exit 2; }
@@ -44,97 +54,124 @@ solid_ep() {  # width height colour file
   } >"$4"
 }
 
+data="$work/data"
+mkdir -p "$data"
 if [ -n "${2:-}" ]; then
-  data=$(cd "$2" && pwd)
-  cp -r "$data/." "$work/"
+  cp -r "$(cd "$2" && pwd)/." "$data/"
 else
-  mkdir -p "$work/ep"
+  mkdir -p "$data/ep"
   {
     head -c 60 /dev/zero
     for i in $(seq 0 255); do
       printf "\\x$(printf %02x $((i % 64)))\\x$(printf %02x $((i * 3 % 64)))\\x$(printf %02x $((i * 7 % 64)))"
     done
-  } >"$work/game2.pal"
-  : >"$work/ep/dir.dat"
+  } >"$data/game2.pal"
+  : >"$data/ep/dir.dat"
   for n in $(seq 1 15); do
-    solid_ep 5 7 $((100 + n)) "$work/ep/ship$n.ep"
-    printf 'ship%d.ep\r\n' "$n" >>"$work/ep/dir.dat"
+    solid_ep 5 7 $((100 + n)) "$data/ep/ship$n.ep"
+    printf 'ship%d.ep\r\n' "$n" >>"$data/ep/dir.dat"
   done
   i=0
   for f in b2boom1 b2boom2 b2boom3 bboom1 bboom2 bboom3 iboom1k iboom2k iboom3k iboom4k \
            iboom5k iboom6k iboom7k; do
-    solid_ep $((3 + i % 5)) $((3 + i % 5)) $((150 + i)) "$work/ep/$f.ep"
+    solid_ep $((3 + i % 5)) $((3 + i % 5)) $((150 + i)) "$data/ep/$f.ep"
     i=$((i + 1))
   done
-  solid_ep 320 200 3 "$work/ep/bgpic.ep"
+  solid_ep 320 200 3 "$data/ep/bgpic.ep"
 fi
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp 2>/dev/null & echo "pid $!")
 read -r _ xvfb_pid <&3
 read -r display <&3
 export DISPLAY=":$display"
 
-cd "$work"
-KESTROM_SCALE=3 "$game" >"$work/out.txt" 2>"$work/err.txt" &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Kestrom' | head -1)
-[ -n "$window" ] || { echo "desktop_cpu: no window appeared" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 480 360 click 1
-
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-share() { awk -v t="$1" -v hz="$hz" -v ns="$2" 'BEGIN { printf "%.1f", t * 1e11 / hz / ns }'; }
-# begin_stretch, then end_stretch WHAT: one line of the CPU taken in between.
-begin_stretch() {
-  start_game=$(cpu_ticks "$game_pid")
-  start_x=$(cpu_ticks "$xvfb_pid")
-  start_time=$(date +%s%N)
+share() {  # ticks nanoseconds
+  awk -v t="$1" -v hz="$hz" -v ns="$2" 'BEGIN { printf "%.2f", t * 1e11 / hz / ns }'
 }
-end_stretch() {
-  local ns=$(($(date +%s%N) - start_time))
-  local game=$(($(cpu_ticks "$game_pid") - start_game))
-  local x=$(($(cpu_ticks "$xvfb_pid") - start_x))
-  printf 'kestrom at scale 3, %s for %s s: %s%% of one core (the X server showing it: %s%%)\n' \
-    "$1" "$(awk -v ns="$ns" 'BEGIN { printf "%.1f", ns / 1e9 }')" "$(share "$game" "$ns")" \
-    "$(share "$x" "$ns")"
+
+# Sets phase_game and phase_x: the shares of one core over the command's run.
+measure() {
+  local game0 x0 t0 ns
+  game0=$(cpu_ticks "$game_pid")
+  x0=$(cpu_ticks "$xvfb_pid")
+  t0=$(date +%s%N)
+  "$@"
+  ns=$(($(date +%s%N) - t0))
+  phase_game=$(share $(($(cpu_ticks "$game_pid") - game0)) "$ns")
+  phase_x=$(share $(($(cpu_ticks "$xvfb_pid") - x0)) "$ns")
 }
 
 # Play: sweep the cursor about, drag a box, give an order, add ships, look at the map.
-begin_stretch
-end=$(($(date +%s) + seconds))
-while [ "$(date +%s)" -lt "$end" ]; do
-  xdotool mousemove_relative -- 120 40
-  sleep 0.3
-  xdotool mousedown 1 mousemove_relative -- -90 -60 mouseup 1
-  sleep 0.3
-  xdotool click 3 key s
-  sleep 0.3
-  xdotool keydown alt key Prior keyup alt
-  sleep 0.3
-  xdotool mousemove_relative -- -30 20
-done
-playing=$(end_stretch playing)
+play() {
+  local end=$(($(date +%s) + play_seconds))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    xdotool mousemove_relative -- 120 40
+    sleep 0.3
+    xdotool mousedown 1 mousemove_relative -- -90 -60 mouseup 1
+    sleep 0.3
+    xdotool click 3 key s
+    sleep 0.3
+    xdotool keydown alt key Prior keyup alt
+    sleep 0.3
+    xdotool mousemove_relative -- -30 20
+  done
+}
 
-# Paused, the pointer moved over the window now and then.
-xdotool key F9
-sleep 1
-case "$(xdotool getwindowname "$window")" in
-  *paused*) ;;
-  *) echo "desktop_cpu: the game did not pause" >&2; exit 1 ;;
-esac
-begin_stretch
-end=$(($(date +%s) + paused_seconds))
-while [ "$(date +%s)" -lt "$end" ]; do
-  sleep 1
-  xdotool mousemove_relative -- 5 5 mousemove_relative -- -5 -5
-done
-paused=$(end_stretch paused)
-xdotool key F9 key Escape
-wait "$game_pid" || true
-game_pid=
+# Paused: the host pointer still moves over the window.
+paused() {
+  local end=$(($(date +%s) + pause_seconds))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    xdotool mousemove_relative -- 40 10
+    sleep 0.5
+    xdotool mousemove_relative -- -40 -10
+    sleep 0.5
+  done
+}
 
 machine=$(lscpu | sed -n 's/^Model name: *//p' | head -1)
-printf 'machine: %s (%s cores)\n' "$machine" "$(nproc)"
-echo "$playing"
-echo "$paused"
+printf 'machine: %s (%s cores); each game played %s s, then paused %s s\n' \
+  "$machine" "$(nproc)" "$play_seconds" "$pause_seconds"
+printf '%-6s %-8s %10s %10s %10s %10s\n' scale scaling playing 'X server' paused 'X server'
+
+for scale in $scales; do
+  for scaler in $scalers; do
+    case $scaler in
+      sdl) own=0 ;;
+      own) own=1 ;;
+      *) echo "desktop_cpu: unknown scaler $scaler (sdl or own)" >&2; exit 2 ;;
+    esac
+    run="$work/run-$scale-$scaler"
+    cp -r "$data" "$run"
+    (cd "$run" && KESTROM_SCALE=$scale KESTROM_OWN_SCALING=$own exec "$game" \
+      >"$run/out.txt" 2>"$run/err.txt") &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --name '^Kestrom' | head -1)
+    [ -n "$window" ] || { echo "desktop_cpu: no window appeared" >&2; exit 1; }
+    xdotool windowfocus --sync "$window"
+    xdotool mousemove --window "$window" $((160 * scale)) $((100 * scale)) click 1
+    sleep 1
+    perf_pid=
+    if [ -n "${PERF_DIR:-}" ]; then
+      mkdir -p "$PERF_DIR"
+      perf record -g -o "$PERF_DIR/kestrom-$scale-$scaler.data" -p "$game_pid" \
+        -- sleep "$play_seconds" >/dev/null 2>&1 &
+      perf_pid=$!
+    fi
+    measure play
+    playing=$phase_game
+    playing_x=$phase_x
+    [ -n "$perf_pid" ] && wait "$perf_pid" || true
+    xdotool key F9
+    sleep 1
+    measure paused
+    printf '%-6s %-8s %9s%% %9s%% %9s%% %9s%%\n' "$scale" "$scaler" "$playing" "$playing_x" \
+      "$phase_game" "$phase_x"
+    xdotool key Escape  # resumes and reaches the game, which ends
+    sleep 0.5
+    xdotool key Escape
+    wait "$game_pid" || true
+    game_pid=
+  done
+done

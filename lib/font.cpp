@@ -135,6 +135,16 @@ constexpr std::array<uint8_t, FontGlyphCount + 1> BuildChars() {
   return chars;
 }
 
+// For each character the first glyph that draws it, 0 for none: what a search
+// of FontChars from glyph 1 on finds.
+constexpr std::array<uint8_t, 256> BuildGlyphOf() {
+  std::array<uint8_t, 256> glyphOf{};
+  for (int j = FontGlyphCount; j >= 1; --j)
+    glyphOf[kGlyphPatterns[j - 1].Char] = static_cast<uint8_t>(j);
+  return glyphOf;
+}
+constexpr std::array<uint8_t, 256> kGlyphOf = BuildGlyphOf();
+
 }  // namespace
 
 constinit const std::array<Glyph, FontGlyphCount + 1> FontGlyphs = BuildGlyphs();
@@ -145,10 +155,8 @@ void DrawText(const Clip& clip, uint16_t x, uint16_t y, std::string_view text, u
   const size_t length = text.size() < 255 ? text.size() : 255;
   for (size_t i = 1; i <= length; ++i) {
     const auto ch = static_cast<uint8_t>(text[i - 1]);
-    int j = 1;
-    while (j <= FontGlyphCount && FontChars[j] != ch)
-      ++j;
-    if (j > FontGlyphCount) continue;                  // no glyph: the cell stays empty
+    const int j = kGlyphOf[ch];
+    if (j == 0) continue;                              // no glyph: the cell stays empty
     const auto o = static_cast<uint8_t>(6 * (i - 1));  // held in 8 bits
     const Glyph& g = FontGlyphs[j];
     for (int l = 1; l <= 5; ++l) {

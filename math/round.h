@@ -7,14 +7,32 @@
 // keeps the low bits that its own type holds.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
+// A double that is already a whole number (or infinite, or NaN) as the
+// checked step gives it.
+int64_t SaturatedWhole(double whole);
+
 // Nearest whole number, an exact half away from zero (the game's usual Round).
-int64_t RoundAway(double v);
+// Below 2^52 the truncation and the fraction it leaves are both exact; from
+// 2^52 on every double is a whole number.
+inline int64_t RoundAway(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return SaturatedWhole(v);
+  const auto whole = static_cast<int64_t>(v);
+  const double fraction = v - static_cast<double>(whole);
+  return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
 
 // Nearest whole number, an exact half to the even neighbour (rotated drawing, Direction).
-int64_t RoundEven(double v);
+// Below 2^52, v + 2^52 (with v's sign) lies where the doubles are the whole
+// numbers, so the addition itself rounds, in the mode the game never leaves.
+inline int64_t RoundEven(double v) {
+  if (!(std::fabs(v) < 0x1p52)) return SaturatedWhole(v);
+  const double shift = std::copysign(0x1p52, v);
+  return static_cast<int64_t>((v + shift) - shift);
+}
 
 // The nearest whole number to v, an exact half to the even one, in the low
 // bits of the result, for |v| < 2^51, in one addition: v + 1.5 * 2^52 lies

@@ -19,12 +19,12 @@ constexpr std::array<HelpEntry, 20> kEntries = {{
     {"s  f  d", "test keys: enemy, yours, remove"},
     {"Esc", "end the game"},
     {"F9, Pause", "pause and resume"},
-    {"F11  F12", "fullscreen, screenshot"},
+    {"F11  F12", "fullscreen, screenshot, Shift: GIF"},
     {"F6  F7  F8", "window: a frame, slower, faster"},
-    {"Shift+F12", "window: a GIF of the screen"},
     {"Ctrl+F10", "release the mouse"},
     {"Left  Right", "replay: 10 seconds back, on"},
-    {"PgUp  PgDn", "replay: a minute; Home, End"},
+    {"PgUp  PgDn", "replay: a minute back, on"},
+    {"Home  End", "replay: the start, the end"},
 }};
 
 constexpr int kLine = 8;           // pixels from one line to the next

@@ -1,7 +1,9 @@
 #include "sprites/dreh2d.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -104,6 +106,206 @@ int PreparedIndex(const Dreh2D& d, const D2DDrawPoint& p, int angle) {
   int64_t deg = RoundEven(RadToDeg((*d.PointAngle)[p.Point]) + angle);
   if (deg > 360) deg -= 360;
   return TableIndex(deg);
+}
+
+// The sine and cosine tables as InitSinTable and InitCosTable fill them, the
+// same values wherever they are built: the turned offsets are worked out from
+// these, and drawn only for tables built so.
+const Tables& BuiltTables() {
+  static const Tables built = [] {
+    Tables t;
+    InitSinTable(t);
+    InitCosTable(t);
+    return t;
+  }();
+  return built;
+}
+
+// A point turned with a whole-number centre x: the drawing rounds x + t, with
+// t the product of radius and sine, to the nearest whole number (a half to
+// the even one). With t = n + f, n the nearest whole number to t and
+// |f| <= 1/2, x + t is exactly (x + n) + f, and with |x| <= 32000 and |t| < 99
+// the sum's rounding to a double moves it by at most 2^-37. While |f| stays
+// within this margin below one half, the rounded double still lies less than
+// a half from x + n, so the pixel is x + n for every such centre: n is the
+// point's turned offset. An exact half (as radius 3 at a sine of 1/2 gives)
+// makes x + t itself a double, a half between x + n and its neighbour
+// towards f, and the even one of the two is the pixel: the offset depends on
+// whether x is even or odd. A fraction nearer to a half than the margin, but
+// not a half, leaves the angle to the long way.
+constexpr double kWholeMargin = 0.5 - 0x1p-30;
+constexpr double kTurnedPositionLimit = 32000.0;
+
+// A point's turned offset along one axis: n, and -1 or +1 when t is a half
+// off n (towards the neighbour), 0 otherwise. False for a fraction too near a half.
+bool Offset(double t, int& n, int& half) {
+  const int64_t whole = RoundEven(t);
+  const double f = t - static_cast<double>(whole);  // exact
+  n = static_cast<int>(whole);
+  half = f == 0.5 ? 1 : f == -0.5 ? -1 : 0;
+  return half != 0 || std::fabs(f) <= kWholeMargin;
+}
+
+// The offset for a centre of the given parity (0 even, 1 odd): the nearer
+// of n and n + half whose sum with the centre is even.
+int OffsetAt(int n, int half, int parity) {
+  return half != 0 && ((n + parity) & 1) != 0 ? n + half : n;
+}
+
+// The stamp of one turning of a list, from the offsets in w.Dx and w.Dy: the
+// points put on the grid, later ones over earlier ones, and the grid's rows
+// read out from their first point to their last in pieces of 16 pixels
+// (never more pieces than points); into the store when it has room.
+D2DTurning MakeStamp(Dreh2D& d, const D2DDrawPoint* points, int count) {
+  D2DStampWork& w = *d.StampWork;
+  constexpr int kReach = D2DStampWork::Reach;
+  constexpr int kSide = D2DStampWork::Side;
+  D2DTurning turning{true};
+  for (int k = 0; k < count; ++k) {
+    const auto dx = static_cast<int8_t>(w.Dx[k]);
+    const auto dy = static_cast<int8_t>(w.Dy[k]);
+    if (k == 0 || dx < turning.MinX) turning.MinX = dx;
+    if (k == 0 || dx > turning.MaxX) turning.MaxX = dx;
+    if (k == 0 || dy < turning.MinY) turning.MinY = dy;
+    if (k == 0 || dy > turning.MaxY) turning.MaxY = dy;
+    w.Grid[static_cast<size_t>((dy + kReach) * kSide + dx + kReach)] = points[k].Colour;
+  }
+  size_t pieces = 0;
+  for (int dy = turning.MinY; dy <= turning.MaxY && count > 0; ++dy) {
+    uint8_t* const row = w.Grid.data() + (dy + kReach) * kSide + kReach;
+    int first = turning.MinX;
+    int last = turning.MaxX;
+    while (first <= last && row[first] == 0)
+      ++first;
+    while (last >= first && row[last] == 0)
+      --last;
+    for (int dx = first; dx <= last; dx += 16, ++pieces) {
+      w.Rows[pieces * 2] = static_cast<uint8_t>(dy);
+      w.Rows[pieces * 2 + 1] = static_cast<uint8_t>(dx);
+      uint8_t* const colours = w.Colours.data() + pieces * 16;
+      const int n16 = std::min(16, last - dx + 1);
+      std::memcpy(colours, row + dx, static_cast<size_t>(n16));
+      std::fill(colours + n16, colours + 16, uint8_t{0});
+    }
+    std::fill(row + turning.MinX, row + turning.MaxX + 1, uint8_t{0});
+  }
+  const size_t bytes = 18 * pieces;
+  if (bytes > D2DStampBytes - d.StampsUsed) return D2DTurning{};
+  uint8_t* const at = d.Stamps->data() + d.StampsUsed;
+  std::memcpy(at, w.Rows.data(), 2 * pieces);
+  std::memcpy(at + 2 * pieces, w.Colours.data(), 16 * pieces);
+  turning.Pieces = static_cast<uint16_t>(pieces);
+  turning.Stamp = d.StampsUsed;
+  d.StampsUsed += static_cast<uint32_t>(bytes);
+  return turning;
+}
+
+// The stamps of every angle of a prepared picture whose points all lie near
+// enough to the centre, for each parity of the centre's x and y: one stamp
+// for all four when no offset is a half.
+void PrepareTurnings(Dreh2D& d, int n) {
+  D2DDrawList& list = (*d.DrawLists)[n];
+  if (list.Count > D2DTurnedPointLimit) return;
+  const int start = (*d.PictureStart)[n];
+  const D2DDrawPoint* const points = d.DrawPoints->data() + start;
+  for (int k = 0; k < list.Count; ++k) {
+    if (!(points[k].Radius[0] < D2DTurnedRadiusLimit)) return;
+  }
+  const Tables& t = BuiltTables();
+  D2DStampWork& w = *d.StampWork;
+  for (int angle = 0; angle < D2DAngles; ++angle) {
+    auto& turnings = (*d.Turnings)[n][static_cast<size_t>(angle)];
+    bool whole = true;
+    bool halves = false;
+    for (int k = 0; k < list.Count; ++k) {
+      const int a = PreparedIndex(d, points[k], angle);
+      whole = Offset(t.SinCosTable[a][0] * points[k].Radius[0], w.X[k], w.HalfX[k]) &&
+              Offset(t.SinCosTable[a][1] * points[k].Radius[1], w.Y[k], w.HalfY[k]) && whole;
+      halves = halves || w.HalfX[k] != 0 || w.HalfY[k] != 0;
+    }
+    turnings.fill(D2DTurning{});
+    if (!whole) continue;
+    for (int parity = 0; parity < (halves ? 4 : 1); ++parity) {
+      for (int k = 0; k < list.Count; ++k) {
+        w.Dx[k] = OffsetAt(w.X[k], w.HalfX[k], parity & 1);
+        w.Dy[k] = OffsetAt(w.Y[k], w.HalfY[k], parity >> 1);
+      }
+      turnings[static_cast<size_t>(parity)] = MakeStamp(d, points, list.Count);
+    }
+    if (!halves) turnings.fill(turnings[0]);
+  }
+  list.Turned = true;
+}
+
+// The colours of a piece onto the page at dst, those of its first `count`
+// pixels that are not 0 (a piece's 0 marks no point). With SSE2 the 16
+// bytes go at once, what the page holds rewritten unchanged where the piece
+// has none: room is what the page has from dst on.
+void PutPiece(uint8_t* dst, const uint8_t* colours, int count, ptrdiff_t room) {
+#if defined(__SSE2__)
+  if (room >= 16) {
+    alignas(16) static constexpr uint8_t kFirst[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+    const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours));
+    const __m128i none = _mm_cmpeq_epi8(fresh, _mm_setzero_si128());
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + 16 - count));
+    const __m128i put = _mm_andnot_si128(none, first);
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_or_si128(_mm_and_si128(put, fresh), _mm_andnot_si128(put, old)));
+    return;
+  }
+#endif
+  (void)room;
+  for (int i = 0; i < count; ++i) {
+    if (colours[i] != 0) dst[i] = colours[i];
+  }
+}
+
+// The stamp, for a centre (x, y) on a whole pixel within kTurnedPositionLimit
+// and a Whole turning: the same page and spans as DrawFromStores gives. No
+// coordinate wraps: every pixel lies within 32000 + 99 of the origin, and the
+// window's edges are 16-bit signed numbers, so a pixel is inside when it lies
+// between them and at 0 or beyond.
+void DrawTurned(const Dreh2D& d, const Clip& clip, int x, int y, int angle, int picture, Spans& s,
+                Page& page) {
+  const D2DTurning& turning = (*d.Turnings)[picture][static_cast<size_t>(angle)]
+                                           [static_cast<size_t>((x & 1) | (y & 1) << 1)];
+  if ((*d.DrawLists)[picture].Count == 0) return;
+  const int left = x + turning.MinX;
+  const int right = x + turning.MaxX;
+  const int top = y + turning.MinY;
+  const int bottom = y + turning.MaxY;
+  s = Spans{static_cast<int16_t>(std::min(left, x)), static_cast<int16_t>(std::max(right, x)),
+            static_cast<int16_t>(std::min(top, y)), static_cast<int16_t>(std::max(bottom, y))};
+  const int clipLeft = std::max<int>(clip.ClipLeft, 0);
+  const int clipTop = std::max<int>(clip.ClipTop, 0);
+  const int clipRight = clip.ClipRight;
+  const int clipBottom = clip.ClipBottom;
+  // The visibility first: nothing to write, or all of it without a test.
+  if (right < clipLeft || left > clipRight || bottom < clipTop || top > clipBottom) return;
+  const bool inside =
+      left >= clipLeft && right <= clipRight && top >= clipTop && bottom <= clipBottom;
+  const uint8_t* const rows = d.Stamps->data() + turning.Stamp;
+  const uint8_t* colours = rows + 2 * turning.Pieces;
+  uint8_t* const pixels = page.data();
+  const auto size = static_cast<ptrdiff_t>(page.size());
+  for (int k = 0; k < turning.Pieces; ++k, colours += 16) {
+    const int py = y + static_cast<int8_t>(rows[2 * k]);
+    const int px = x + static_cast<int8_t>(rows[2 * k + 1]);
+    int from = 0;  // the piece's pixels from..to-1 lie in the window
+    int to = 16;
+    if (!inside) {
+      if (py < clipTop || py > clipBottom) continue;
+      from = std::max(0, clipLeft - px);
+      to = std::min(16, clipRight - px + 1);
+      if (from >= to) continue;
+    }
+    const ptrdiff_t at = static_cast<ptrdiff_t>(py) * 320 + px + from;
+    PutPiece(pixels + at, colours + from, to - from, size - at);
+  }
 }
 
 #if defined(__SSE2__)
@@ -233,6 +435,10 @@ void D2DAllocate(Dreh2D& d) {
   d.PictureMaxY = HeapBlock<std::array<uint16_t, MaxPictures + 1>>(place);
   d.DrawPoints = HeapBlock<std::array<D2DDrawPoint, MaxPicturePoints>>(place);
   d.DrawLists = HeapBlock<std::array<D2DDrawList, MaxPictures + 1>>(place);
+  d.Turnings = HeapBlock<std::array<std::array<D2DTurnings, D2DAngles>, MaxPictures + 1>>(place);
+  d.Stamps = HeapBlock<std::array<uint8_t, D2DStampBytes + 32>>(place);
+  d.StampsUsed = 0;
+  d.StampWork = HeapBlock<D2DStampWork>(place);
 }
 
 void D2DRelease(Dreh2D& d) {
@@ -244,6 +450,10 @@ void D2DRelease(Dreh2D& d) {
   d.PictureMaxY.reset();
   d.DrawPoints.reset();
   d.DrawLists.reset();
+  d.Turnings.reset();
+  d.Stamps.reset();
+  d.StampsUsed = 0;
+  d.StampWork.reset();
 }
 
 void D2DPrepareDrawing(Dreh2D& d, int n) {
@@ -266,6 +476,7 @@ void D2DPrepareDrawing(Dreh2D& d, int n) {
   }
   list.Count = static_cast<uint16_t>(visible);
   list.Ready = true;
+  PrepareTurnings(d, n);
 }
 
 void D2DLoadPicture(Dreh2D& d, const Dos& dos, const std::string& fileName, int n) {
@@ -346,10 +557,19 @@ void D2DDrawRotated(const Dreh2D& d, const Tables& t, const Clip& clip, double x
   const int16_t cy = Low16(RoundEven(y));
   Spans s{cx, cx, cy, cy};
   if (picture >= 1 && picture <= MaxPictures) {
-    const bool quick = kQuickRounding && (*d.DrawLists)[picture].Ready && angle >= 0 &&
-                       angle <= 360 && x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
+    const D2DDrawList& list = (*d.DrawLists)[picture];
+    const bool quick = kQuickRounding && list.Ready && angle >= 0 && angle <= 360 &&
+                       x >= -kQuickPositionLimit && x <= kQuickPositionLimit &&
                        y >= -kQuickPositionLimit && y <= kQuickPositionLimit;
-    if (quick && (*d.DrawLists)[picture].AnyNoDegree)
+    const bool turned =
+        quick && list.Turned && t.SinBuilt && t.CosBuilt && std::fabs(x) <= kTurnedPositionLimit &&
+        x == std::floor(x) && std::fabs(y) <= kTurnedPositionLimit && y == std::floor(y) &&
+        (*d.Turnings)[picture][static_cast<size_t>(
+            angle)][static_cast<size_t>((static_cast<int>(x) & 1) | (static_cast<int>(y) & 1) << 1)]
+            .Whole;
+    if (turned)
+      DrawTurned(d, clip, static_cast<int>(x), static_cast<int>(y), angle, picture, s, page);
+    else if (quick && list.AnyNoDegree)
       DrawPrepared<true>(d, t, clip, x, y, angle, picture, s, page);
     else if (quick)
       DrawPrepared<false>(d, t, clip, x, y, angle, picture, s, page);

@@ -38,6 +38,52 @@ struct D2DDrawList {
   uint16_t Count = 0;
   bool Ready = false;        // false: the picture is drawn from the stores themselves
   bool AnyNoDegree = false;  // some point has D2DNoDegree
+  bool Turned = false;       // the picture's Turnings are worked out
+};
+
+// The turning angles 0..360.
+constexpr int D2DAngles = 361;
+
+// A prepared picture turned by one angle, for a centre on a whole pixel: when
+// every point's turned offset (the product of radius and sine, and of radius
+// and cosine) lies far enough from a half, or exactly on one, the point's
+// pixel is the centre plus that offset rounded, the rounding of a half
+// depending only on whether the centre's x (or y) is even. What the points
+// leave on the page is then a stamp: on each pixel the colour of the last
+// point there, row by row in pieces of 16 pixels.
+//
+// The stamp in Stamps from Stamp: for each of its Pieces the row's and the
+// first column's offset from the centre as two signed bytes, then the 16
+// colours of each piece, 0 where no point lies.
+struct D2DTurning {
+  bool Whole = false;  // false: this angle is drawn by turning every point
+  int8_t MinX = 0;     // the least and greatest offsets of the points
+  int8_t MaxX = 0;
+  int8_t MinY = 0;
+  int8_t MaxY = 0;
+  uint16_t Pieces = 0;
+  uint32_t Stamp = 0;
+};
+// The turnings of one angle for a centre whose x is even or odd (bit 0) and
+// whose y is even or odd (bit 1).
+using D2DTurnings = std::array<D2DTurning, 4>;
+// Pictures of at most this many points, all within this distance of the
+// centre, are turned ahead while the stamps' store has room.
+constexpr int D2DTurnedPointLimit = 2000;
+constexpr double D2DTurnedRadiusLimit = 99.0;
+// The stamps' store, with room to read 32 bytes past its last stamp.
+constexpr uint32_t D2DStampBytes = 8u << 20;
+
+// Room for working out a picture's stamps: a grid of 199 x 199 pixels around
+// the centre, holding a colour or 0 for none, left empty after each stamp;
+// the pieces of one stamp; the offsets of the points at one angle.
+struct D2DStampWork {
+  static constexpr int Reach = 99;  // |offset| <= 99 below D2DTurnedRadiusLimit
+  static constexpr int Side = 2 * Reach + 1;
+  std::array<uint8_t, Side * Side> Grid{};
+  std::array<uint8_t, 2 * D2DTurnedPointLimit> Rows{};
+  std::array<uint8_t, 16 * D2DTurnedPointLimit> Colours{};
+  std::array<int, D2DTurnedPointLimit> X{}, Y{}, HalfX{}, HalfY{}, Dx{}, Dy{};
 };
 
 struct Dreh2D {
@@ -54,6 +100,11 @@ struct Dreh2D {
   // Worked out from the stores by D2DPrepareDrawing; allocated with them.
   std::unique_ptr<std::array<D2DDrawPoint, MaxPicturePoints>> DrawPoints;
   std::unique_ptr<std::array<D2DDrawList, MaxPictures + 1>> DrawLists;
+  // Each turned picture at every angle, and the stamps, StampsUsed bytes of them.
+  std::unique_ptr<std::array<std::array<D2DTurnings, D2DAngles>, MaxPictures + 1>> Turnings;
+  std::unique_ptr<std::array<uint8_t, D2DStampBytes + 32>> Stamps;
+  uint32_t StampsUsed = 0;
+  std::unique_ptr<D2DStampWork> StampWork;
 };
 
 void D2DReset(Dreh2D& d);

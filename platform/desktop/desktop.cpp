@@ -118,7 +118,7 @@ void DesktopBackend::VideoModeChanged(PC& pc, uint8_t mode) {
   }
   if (window_) return;
   OpenWindow();
-  if (!window_ || !renderer_ || !texture_) {
+  if (!window_ || (!scaler_ && (!renderer_ || !texture_))) {
     std::cerr << "kestrom: cannot open the window: " << SDL_GetError() << "\n";
     CloseWindow();
     pc.QuitRequested = true;
@@ -144,13 +144,17 @@ void DesktopBackend::OpenWindow() {
   SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
   // No vsync: the game's timer paces the frames.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && GlDrawsOnTheCpu(renderer_)) {
+  if (renderer_ && ((!std::getenv("SDL_RENDER_DRIVER") && GlDrawsOnTheCpu(renderer_)) ||
+                    (settings_.OwnScaling && SoftwareRenderer(renderer_)))) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
   if (!renderer_) {
-    // Straight into the window's own memory, not through a GL again.
+    // Straight into the window's own memory, not through a GL again, and
+    // scaled by our own loop rather than SDL's general one where it can.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (settings_.OwnScaling) scaler_ = WindowScaler::For(window_);
+    if (scaler_) return;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) return;
@@ -161,6 +165,7 @@ void DesktopBackend::OpenWindow() {
 void DesktopBackend::CloseWindow() {
   StopGif();
   Release();
+  scaler_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -177,6 +182,12 @@ void DesktopBackend::Present(PC& pc) {
     std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
     gif_.Close();
   }
+  if (scaler_) {
+    scaler_->PresentScreen(pc.DisplayMemory(), pc.Colours(), settings_.Aspect);
+    // A frame while paused (F6, a seek): the banner over it again.
+    if (Frozen(pause_)) Compose();
+    return;
+  }
   ScreenToRgb(pc.DisplayMemory(), pc.Colours(), *presented_);
   Compose();
 }
@@ -184,6 +195,12 @@ void DesktopBackend::Present(PC& pc) {
 // The last screen, with what the host shows over it, into the texture; the
 // game's own pages and display memory never hold the host's pictures.
 void DesktopBackend::Compose() {
+  if (scaler_) {
+    if (!Frozen(pause_)) return scaler_->Redraw(settings_.Aspect);
+    ScreenToRgb(scaler_->Screen(), scaler_->Colours(), *composed_);
+    DrawPauseOverlay(pause_, *composed_);
+    return scaler_->PresentPicture(*composed_, settings_.Aspect);
+  }
   if (!texture_) return;
   const RgbPicture* picture = presented_.get();
   if (Frozen(pause_)) {
@@ -203,6 +220,7 @@ void DesktopBackend::Compose() {
 }
 
 void DesktopBackend::Draw() {
+  if (scaler_) return Compose();
   if (!texture_) return;
   int w = 0;
   int h = 0;

@@ -36,6 +36,7 @@
 #include <string>
 
 #include "platform/desktop/recorder.h"
+#include "platform/desktop/scaler.h"
 #include "platform/desktop/settings.h"
 #include "platform/desktop/tick_timer.h"
 #include "platform/gif_writer.h"
@@ -113,6 +114,7 @@ class DesktopBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowScaler> scaler_;  // instead of the renderer, where SDL draws on the CPU
   bool fullscreen_ = false;
   PictureRect picture_;                    // where the picture is shown, in output pixels
   std::unique_ptr<RgbPicture> presented_;  // the last screen, in true colour

@@ -37,6 +37,7 @@ DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings) {
   ReadSwitch(env, "KESTROM_ASPECT", s.Aspect, warnings);
   ReadSwitch(env, "KESTROM_FULLSCREEN", s.Fullscreen, warnings);
   ReadSwitch(env, "KESTROM_AUTOPAUSE", s.AutoPause, warnings);
+  ReadSwitch(env, "KESTROM_OWN_SCALING", s.OwnScaling, warnings);
   if (const char* text = env("KESTROM_RECORD")) {
     if (*text != 0)
       s.RecordPath = text;

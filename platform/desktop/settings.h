@@ -6,6 +6,8 @@
 //   KESTROM_FULLSCREEN=0|1 start in fullscreen
 //   KESTROM_RECORD=FILE    record the seed and every frame's input as a script
 //   KESTROM_AUTOPAUSE=0|1  0: keep playing when the window loses focus; 1 (default): pause
+//   KESTROM_OWN_SCALING=0|1 1 (default): where SDL would draw on the CPU, the game scales
+//                          the picture into the window itself; 0: SDL's renderer does
 //
 // A value that does not parse is ignored with a warning line.
 #pragma once
@@ -22,6 +24,7 @@ struct DesktopSettings {
   bool Fullscreen = false;
   std::string RecordPath;  // empty: no recording
   bool AutoPause = true;
+  bool OwnScaling = true;
 };
 
 DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings);

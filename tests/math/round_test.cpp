@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "math/random.h"
 
@@ -19,6 +20,40 @@ TEST(Round, HalvesGoAwayFromZeroOrToEven) {
   for (const Case& c : cases) {
     EXPECT_EQ(RoundAway(c.v), c.away) << c.v;
     EXPECT_EQ(RoundEven(c.v), c.even) << c.v;
+  }
+}
+
+// Both roundings are the C library's round and nearbyint (in the game's
+// rounding mode), for the doubles next to halves, next to 2^52 and 2^53 where
+// the fractions end, and for doubles of every size that a 64-bit number holds.
+TEST(Round, TheRoundingsAreTheLibrarysOnEveryDouble) {
+  std::vector<double> values = {0.49999999999999994,
+                                0.5000000000000001,
+                                4503599627370495.5,
+                                4503599627370494.5,
+                                4503599627370496.0,
+                                4503599627370497.0,
+                                9007199254740993.0,
+                                0x1p62,
+                                1e-320,
+                                2.5000000000000004,
+                                1.4999999999999998};
+  for (double half = 0.5; half < 0x1p53; half = half * 2 + 0.5) {
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(std::nextafter(half, 0x1p60));
+  }
+  RandomGen rng;
+  SeedRandom(rng, 52);
+  for (int i = 0; i < 200000; ++i) {
+    const double mantissa = 1.0 + Random(rng, 1 << 30) / double(1 << 30);
+    values.push_back(std::ldexp(mantissa, Random(rng, 70) - 8));
+  }
+  for (double v : values) {
+    for (double w : {v, -v}) {
+      ASSERT_EQ(RoundAway(w), static_cast<int64_t>(std::round(w))) << w;
+      ASSERT_EQ(RoundEven(w), static_cast<int64_t>(std::nearbyint(w))) << w;
+    }
   }
 }
 

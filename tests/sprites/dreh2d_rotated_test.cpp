@@ -73,6 +73,14 @@ int LoadRandomPicture(Store& s, RandomGen& rng, int largest) {
   return s.Load(w, h, pixels);
 }
 
+// A picture whose pixels, row by row, have the colours 1, 2, 3, ...
+int LoadCountingPicture(Store& s, int w, int h) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(w * h));
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<uint8_t>(1 + i);
+  return s.Load(w, h, pixels);
+}
+
 // Draws picture n at every angle 0..360 at each position with both drawings,
 // each into its own copy of one busy page, and compares pages and spans.
 void ExpectSameAsPlain(const Store& s, int n, const std::vector<std::pair<double, double>>& at,
@@ -112,6 +120,14 @@ std::vector<std::pair<double, double>> Positions(RandomGen& rng) {
   return at;
 }
 
+// Centres on whole pixels, where the stamps draw: every parity of x and y,
+// wholly inside the view, across each of its edges, wholly outside it, at the
+// stamps' limit of 32000 and just beyond it.
+const std::vector<std::pair<double, double>> kWholePositions = {
+    {140.0, 100.0}, {141.0, 100.0}, {140.0, 101.0},      {141.0, 101.0},      {0.0, 0.0},
+    {1.0, 199.0},   {279.0, 198.0}, {-7.0, 3.0},         {285.0, -6.0},       {150.0, 205.0},
+    {-90.0, 50.0},  {99.0, 400.0},  {32000.0, -32000.0}, {-31999.0, 31999.0}, {32001.0, 5.0}};
+
 TEST(D2DDrawRotated, RandomPicturesDrawLikeThePlainAlgorithm) {
   Store s("d2d-rotated-random");
   RandomGen rng;
@@ -120,6 +136,7 @@ TEST(D2DDrawRotated, RandomPicturesDrawLikeThePlainAlgorithm) {
   for (int k = 0; k < 10; ++k) {
     const int n = LoadRandomPicture(s, rng, 24);
     ExpectSameAsPlain(s, n, Positions(rng), view);
+    if (k < 4) ExpectSameAsPlain(s, n, kWholePositions, view);
   }
 }
 
@@ -132,21 +149,70 @@ TEST(D2DDrawRotated, OtherClipWindowsDrawLikeThePlainAlgorithm) {
   for (const Clip& clip : {Clip{0, 0, 319, 199}, Clip{-5, -3, 12, 9}, Clip{6, 4, 5, 100},
                            Clip{0, 0, 0, 0}, Clip{4, 6, 20, 12}}) {
     ExpectSameAsPlain(s, n, at, clip);
+    ExpectSameAsPlain(s, n, {{10.0, 9.0}, {13.0, 4.0}, {316.0, 195.0}}, clip);
   }
 }
 
-TEST(D2DDrawRotated, GamePicturesDrawLikeThePlainAlgorithm) {
+// The game's ships are turned ahead at nearly every angle, for every parity
+// of the centre, so that the comparisons draw them from their stamps.
+TEST(D2DDrawRotated, GamePicturesAreStampedAndDrawLikeThePlainAlgorithm) {
   const std::filesystem::path data = fixture::GameDataCopy("d2d-rotated-game");
   std::ostringstream out;
   Dos dos(data, out, "");
   Store s("d2d-rotated-game-store");
   LogModule logs;
   D2DLoadDirectory(s.d, dos, logs, "kestrom.log");
-  RandomGen rng;
-  SeedRandom(rng, 5);
   const Clip view{0, 0, 279, 199};
-  for (int n = 1; n <= s.d.PictureCount; ++n)
-    ExpectSameAsPlain(s, n, {{140.0, 100.0}, {7.0, 193.0}, {60.5, 33.5}}, view);
+  for (int n = 1; n <= s.d.PictureCount; ++n) {
+    ASSERT_TRUE((*s.d.DrawLists)[n].Turned) << "picture " << n;
+    int stamped = 0;
+    for (const D2DTurnings& turnings : (*s.d.Turnings)[n]) {
+      for (const D2DTurning& turning : turnings)
+        stamped += turning.Whole;
+    }
+    EXPECT_GE(stamped, 4 * D2DAngles * 95 / 100) << "picture " << n;
+    ExpectSameAsPlain(
+        s, n, {{140.0, 100.0}, {7.0, 193.0}, {60.5, 33.5}, {141.0, 4.0}, {276.0, 99.0}}, view);
+  }
+}
+
+// An offset exactly a half off a whole number goes to whichever neighbour
+// gives an even pixel: at a sine of 1/2, the points 1 and 3 pixels from the
+// centre of a 7 x 7 picture have such offsets, and the stamps differ by the
+// centre's parity.
+TEST(D2DDrawRotated, HalfOffsetsGiveAStampForEachParityOfTheCentre) {
+  Store s("d2d-rotated-parity");
+  const int n = LoadCountingPicture(s, 7, 7);
+  const D2DTurnings& at30 = (*s.d.Turnings)[n][30];
+  for (const D2DTurning& turning : at30)
+    ASSERT_TRUE(turning.Whole);
+  EXPECT_NE(at30[0].Stamp, at30[1].Stamp);
+  EXPECT_NE(at30[0].Stamp, at30[2].Stamp);
+  const D2DTurnings& at31 = (*s.d.Turnings)[n][31];
+  EXPECT_EQ(at31[0].Stamp, at31[3].Stamp);
+  ExpectSameAsPlain(s, n, kWholePositions, Clip{0, 0, 279, 199});
+}
+
+// Pictures too large to stamp, and pictures loaded once the stamps' store is
+// full, are drawn point by point as before.
+TEST(D2DDrawRotated, PicturesWithoutStampsDrawLikeThePlainAlgorithm) {
+  Store s("d2d-rotated-unstamped");
+  RandomGen rng;
+  SeedRandom(rng, 31);
+  std::vector<uint8_t> tall(3 * 210);
+  for (auto& p : tall)
+    p = static_cast<uint8_t>(1 + Random(rng, 255));
+  const int large = s.Load(3, 210, tall);  // points 104 pixels from the centre
+  EXPECT_FALSE((*s.d.DrawLists)[large].Turned);
+  s.d.StampsUsed = D2DStampBytes - 1000;  // room for a few stamps only
+  const int late = LoadRandomPicture(s, rng, 20);
+  int stamped = 0;
+  for (const D2DTurnings& turnings : (*s.d.Turnings)[late])
+    stamped += turnings[0].Whole;
+  EXPECT_GT(stamped, 0);
+  EXPECT_LT(stamped, D2DAngles / 2);
+  for (int n : {large, late})
+    ExpectSameAsPlain(s, n, {{140.0, 100.0}, {141.0, 3.0}, {20.0, 20.0}}, Clip{0, 0, 279, 199});
 }
 
 // The double nearest to the angle whose degrees are exactly `degrees`, or the
@@ -166,10 +232,7 @@ double RadiansFor(double degrees) {
 // turning angle rounds half to even, so these are worked out in full.
 TEST(D2DDrawRotated, AnglesOnAndNextToHalfDegreesRoundLikeThePlainAlgorithm) {
   Store s("d2d-rotated-halves");
-  std::vector<uint8_t> pixels(9 * 7);
-  for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = static_cast<uint8_t>(1 + i);
-  const int n = s.Load(9, 7, pixels);
+  const int n = LoadCountingPicture(s, 9, 7);
   const int start = (*s.d.PictureStart)[n];
   int exactHalves = 0;
   for (int i = 0; i < 63; ++i) {
