@@ -2,13 +2,7 @@
 
 #include <ctime>
 
-namespace {
-
-constexpr uint64_t kPitHz = 1193182;       // the PIT's input clock
-constexpr uint64_t kTimerDivisor = 65536;  // the BIOS's divisor: about 18.2 Hz
-constexpr uint64_t kHundredthsPerDay = 24ull * 60 * 60 * 100;
-
-}  // namespace
+#include "platform/pc_speed.h"
 
 HeadlessBackend::HeadlessBackend(bool fixedStart) {
   if (fixedStart) {
@@ -47,18 +41,9 @@ void HeadlessBackend::WaitForTick(PC& pc) {
 }
 
 uint64_t HeadlessBackend::Nanoseconds() {
-  // ticks x 65,536 / 1,193,182 seconds, split so that no product overflows.
-  uint64_t cycles = ticks_ * kTimerDivisor;
-  return cycles / kPitHz * 1000000000u + cycles % kPitHz * 1000000000u / kPitHz;
+  return TickTimeNs(ticks_);
 }
 
 TimeOfDay HeadlessBackend::Clock() {
-  uint64_t elapsed = Nanoseconds() / 10000000u;  // hundredths
-  uint64_t t = (startHundredths_ + elapsed) % kHundredthsPerDay;
-  TimeOfDay d;
-  d.Hundredths = static_cast<uint8_t>(t % 100);
-  d.Second = static_cast<uint8_t>(t / 100 % 60);
-  d.Minute = static_cast<uint8_t>(t / 6000 % 60);
-  d.Hour = static_cast<uint8_t>(t / 360000);
-  return d;
+  return TimeOfDayAfter(startHundredths_, Nanoseconds());
 }

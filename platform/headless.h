@@ -35,6 +35,8 @@ class HeadlessBackend : public Backend {
   uint64_t Ticks() const { return ticks_; }
   // Advances the virtual clock by n ticks without delivering them (for tests).
   void AdvanceClock(uint64_t n) { ticks_ += n; }
+  // The clock from its start again, for a fresh PC on the same backend.
+  void RestartClock() { ticks_ = 0; }
 
  private:
   ScriptPlayer script_;

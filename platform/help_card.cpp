@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<HelpEntry, 16> kEntries = {{
+constexpr std::array<HelpEntry, 20> kEntries = {{
     {"left click", "select a ship, Shift: toggle it"},
     {"left drag", "select your ships in the box"},
     {"Ctrl+click", "follow a ship, on space stop"},
@@ -19,8 +19,12 @@ constexpr std::array<HelpEntry, 16> kEntries = {{
     {"s  f  d", "test keys: enemy, yours, remove"},
     {"Esc", "end the game"},
     {"F9, Pause", "pause and resume"},
-    {"F11  F12", "fullscreen, screenshot"},
+    {"F11  F12", "fullscreen, screenshot, Shift: GIF"},
+    {"F6  F7  F8", "window: a frame, slower, faster"},
     {"Ctrl+F10", "release the mouse"},
+    {"Left  Right", "replay: 10 seconds back, on"},
+    {"PgUp  PgDn", "replay: a minute back, on"},
+    {"Home  End", "replay: the start, the end"},
 }};
 
 constexpr int kLine = 8;           // pixels from one line to the next

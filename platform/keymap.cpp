@@ -200,10 +200,14 @@ KeyResult TranslateKeyDown(HostKey key, char32_t layoutChar, KeyModifiers mods) 
 
   // The host's own keys.
   if (key == HostKey::F11) return KeyResult{KeyAction::ToggleFullscreen, {}};
-  if (key == HostKey::F12) return KeyResult{KeyAction::Screenshot, {}};
+  if (key == HostKey::F12)
+    return KeyResult{mods.Shift ? KeyAction::ToggleGif : KeyAction::Screenshot, {}};
   if (key == HostKey::F10 && mods.Ctrl) return KeyResult{KeyAction::ReleaseMouse, {}};
   if (key == HostKey::F1) return KeyResult{KeyAction::ShowHelp, {}};
   if (key == HostKey::F9 || key == HostKey::Pause) return KeyResult{KeyAction::TogglePause, {}};
+  if (key == HostKey::F6) return KeyResult{KeyAction::StepFrame, {}};
+  if (key == HostKey::F7) return KeyResult{KeyAction::Slower, {}};
+  if (key == HostKey::F8) return KeyResult{KeyAction::Faster, {}};
 
   if (scan == 0 || ModifierKeyBit(key) != 0) return {};
   if (IsGreyKey(key)) return Stroke(0xE0, scan);

@@ -151,9 +151,13 @@ enum class KeyAction : uint8_t {
   AwaitText,         // the character comes from the host's text; Stroke.Scan is its scan code
   ToggleFullscreen,  // F11
   Screenshot,        // F12
+  ToggleGif,         // Shift+F12: start or stop an animated GIF
   ReleaseMouse,      // Ctrl+F10
   ShowHelp,          // F1
   TogglePause,       // F9, Pause
+  StepFrame,         // F6: one frame while paused
+  Slower,            // F7: the PC at half its speed
+  Faster,            // F8: at twice its speed
 };
 
 struct KeyResult {

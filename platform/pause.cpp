@@ -3,6 +3,7 @@
 #include "platform/help_card.h"
 
 const char* const PauseBannerText = "Paused \u2014 F9 to resume";
+const char* const ReplayEndBannerText = "End of the recording \u2014 F9 plays on";
 
 HostEvent KeyEventOf(KeyAction action, bool esc) {
   switch (action) {
@@ -12,14 +13,21 @@ HostEvent KeyEventOf(KeyAction action, bool esc) {
       return HostEvent::HelpKey;
     case KeyAction::ToggleFullscreen:
     case KeyAction::Screenshot:
+    case KeyAction::ToggleGif:
     case KeyAction::ReleaseMouse:
+    case KeyAction::Slower:
+    case KeyAction::Faster:
       return HostEvent::HostKey;
+    case KeyAction::StepFrame:
+      return HostEvent::StepKey;
     default:
       return esc ? HostEvent::EscKey : HostEvent::OtherKey;
   }
 }
 
-bool PauseOnEvent(PauseState& s, HostEvent e) {
+namespace {
+
+bool Take(PauseState& s, HostEvent e) {
   if (e == HostEvent::Quit) {
     s.Paused = false;
     s.HelpShown = false;
@@ -31,6 +39,11 @@ bool PauseOnEvent(PauseState& s, HostEvent e) {
   }
   if (e == HostEvent::FocusLost) {
     if (s.AutoPause && s.HadFocus) s.Paused = true;
+    return true;
+  }
+  if (e == HostEvent::ReplayEnded) {
+    s.Paused = true;
+    s.AtReplayEnd = true;
     return true;
   }
   if (s.HelpShown) {  // every key and click closes the card, and only that
@@ -50,9 +63,19 @@ bool PauseOnEvent(PauseState& s, HostEvent e) {
       return true;
     case HostEvent::HostKey:
       return true;
+    case HostEvent::StepKey:
+      return s.Paused;
     default:  // OtherKey, Click
       return !s.Paused;
   }
+}
+
+}  // namespace
+
+bool PauseOnEvent(PauseState& s, HostEvent e) {
+  const bool passes = Take(s, e);
+  if (!s.Paused) s.AtReplayEnd = false;
+  return passes;
 }
 
 void DrawPauseOverlay(const PauseState& s, RgbPicture& pic) {
@@ -67,6 +90,6 @@ void DrawPauseOverlay(const PauseState& s, RgbPicture& pic) {
   FillRect(pic, 0, kTop, PictureWidth, kHeight, Rgb(16, 20, 36));
   FillRect(pic, 0, kTop, PictureWidth, 1, Rgb(120, 140, 190));
   FillRect(pic, 0, kTop + kHeight - 1, PictureWidth, 1, Rgb(120, 140, 190));
-  DrawHostText(pic, (PictureWidth - HostTextWidth(PauseBannerText)) / 2, kTop + 4, PauseBannerText,
-               Rgb(255, 255, 255));
+  const char* text = s.AtReplayEnd ? ReplayEndBannerText : PauseBannerText;
+  DrawHostText(pic, (PictureWidth - HostTextWidth(text)) / 2, kTop + 4, text, Rgb(255, 255, 255));
 }

@@ -142,15 +142,29 @@ bool ParseScript(std::string_view text, Script& out, std::string& error) {
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const bool cutOff = end == std::string_view::npos;
+    text = cutOff ? std::string_view{} : text.substr(end + 1);
     ++lineNo;
     size_t hash = line.find('#');
-    if (hash != std::string_view::npos) line = line.substr(0, hash);
+    if (hash != std::string_view::npos) {
+      // The desktop game's closing note, "# frames N": how many frames ran.
+      std::vector<std::string_view> note = Words(line.substr(hash + 1));
+      long long frames = 0;
+      if (note.size() == 2 && note[0] == "frames" && ParseNumber(note[1], frames) && frames >= 0 &&
+          frames <= UINT32_MAX && !cutOff)
+        out.FramesRun = static_cast<uint32_t>(frames);
+      line = line.substr(0, hash);
+    }
     std::vector<std::string_view> w = Words(line);
     if (w.empty()) continue;
     auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(lineNo) + ": " + what;
-      return false;
+      const std::string where = "line " + std::to_string(lineNo) + ": " + what;
+      if (!cutOff) {
+        error = where;
+        return false;
+      }
+      out.Warning = where + ", cut off; read up to line " + std::to_string(lineNo - 1);
+      return true;
     };
     long long n = 0;
     if (w[0] == "seed") {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,12 @@ struct ScriptEvent {
 struct Script {
   std::optional<uint64_t> Seed;
   std::vector<ScriptEvent> Events;  // in frame order
+  // From a comment line "# frames N", as the desktop game ends its
+  // recordings with: the number of frames the session ran.
+  std::optional<uint32_t> FramesRun;
+  // Set when the text ended in a line cut off mid-way, which was left out:
+  // "line N: what; read up to line N - 1".
+  std::string Warning;
 };
 
 // A seed as the seed line and the runner's --seed take it: a decimal whole
@@ -41,6 +48,8 @@ struct Script {
 bool ParseSeed(std::string_view text, uint64_t& seed);
 
 // Parses a script; on a fault returns false and sets error to "line N: what".
+// A last line without its line end that does not read (a recording cut off
+// by a crash or a kill) is left out with a Warning instead.
 bool ParseScript(std::string_view text, Script& out, std::string& error);
 
 // One event as a script line (without the line end).
@@ -70,6 +79,10 @@ class ScriptPlayer {
   // True once every event has been applied.
   bool Done() const { return next_ >= script_.Events.size(); }
   const Script& Played() const { return script_; }
+  // The events applied so far.
+  std::span<const ScriptEvent> Applied() const { return {script_.Events.data(), next_}; }
+  // From the first event again, for a run from the start.
+  void Rewind() { next_ = 0; }
 
  private:
   Script script_;

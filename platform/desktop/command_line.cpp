@@ -12,10 +12,13 @@ const char* const DesktopUsage =
     "  --square-pixels  square pixels instead of the 4:3 shape\n"
     "  --no-autopause   play on when the window loses the focus\n"
     "  --record FILE    record the seed and every frame's input as a script\n"
-    "  --replay FILE    play a recording (its seed, its input), then hand over to the player\n"
+    "  --replay FILE    watch a recording (its seed, its input) up to its end, then play on;\n"
+    "                   Left/Right, Page Up/Down, Home and End seek\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n"
-    "VERSION appends the version banners of the game's modules to VERSION.LOG.\n";
+    "VERSION appends the version banners of the game's modules to VERSION.LOG.\n"
+    "In the window: F1 help, F9 pause, F6 one frame, F7/F8 slower/faster, F11 fullscreen,\n"
+    "F12 screenshot, Shift+F12 GIF, Ctrl+F10 release the mouse.\n";
 
 namespace {
 

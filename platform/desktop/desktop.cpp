@@ -10,6 +10,7 @@
 #include "platform/desktop/keys.h"
 #include "platform/host_clock.h"
 #include "platform/png_writer.h"
+#include "platform/rerun.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ DesktopBackend::DesktopBackend(const DesktopSettings& settings)
       composed_(std::make_unique<RgbPicture>()) {
   pause_.AutoPause = settings.AutoPause;
   presented_->fill(Rgb(0, 0, 0));
+  startHundredths_ = HundredthsOf(HostTimeOfDay());  // the PC's time of day starts from the host's
   tickEvent_ = SDL_RegisterEvents(1);
   // Our own arithmetic turns host motion into game motion.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
@@ -76,9 +78,12 @@ DesktopBackend::~DesktopBackend() {
   CloseWindow();
 }
 
-void DesktopBackend::StartTimer(PC& pc) {
-  timer_.Start([this, &pc] {
-    pc.DeliverTick();
+void DesktopBackend::StartTimer() {
+  timer_.Start([this] {
+    {
+      std::lock_guard<std::mutex> guard(tickLock_);
+      if (tickPc_) tickPc_->DeliverTick();
+    }
     ticks_.fetch_add(1);
     SDL_Event e{};
     e.type = tickEvent_;
@@ -88,6 +93,20 @@ void DesktopBackend::StartTimer(PC& pc) {
 
 void DesktopBackend::StopTimer() {
   timer_.Stop();
+  std::lock_guard<std::mutex> guard(tickLock_);
+  tickPc_ = nullptr;
+}
+
+void DesktopBackend::Attach(PC& pc, const Game& game, std::optional<uint32_t> again) {
+  {
+    std::lock_guard<std::mutex> guard(tickLock_);
+    tickPc_ = &pc;
+  }
+  crafts_ = &game.world.crafts;
+  if (!again) return;
+  // A seek back: the recording from its start, at headless speed up to the frame.
+  watch_.RunAgainTo(*again, timer_.PcNow());
+  UpdateHold();
 }
 
 // --- The screen ---
@@ -117,7 +136,8 @@ void DesktopBackend::OpenWindow() {
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   title_.Update(nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen);
-  window_ = SDL_CreateWindow(title_.Text().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  titleShown_ = title_.Text();
+  window_ = SDL_CreateWindow(titleShown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.W, size.H, flags);
   if (!window_) return;
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
@@ -143,6 +163,7 @@ void DesktopBackend::OpenWindow() {
 }
 
 void DesktopBackend::CloseWindow() {
+  StopGif();
   Release();
   scaler_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
@@ -154,9 +175,17 @@ void DesktopBackend::CloseWindow() {
 }
 
 void DesktopBackend::Present(PC& pc) {
+  if (!watch_.Shows(pc.Frame())) return;  // a frame of a seek: run, not shown
   presentedFrame_ = pc.Frame();
+  watch_.Shown(presentedFrame_);
+  if (gif_.IsOpen() && !gif_.Add(pc.DisplayMemory(), pc.Colours())) {
+    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    gif_.Close();
+  }
   if (scaler_) {
     scaler_->PresentScreen(pc.DisplayMemory(), pc.Colours(), settings_.Aspect);
+    // A frame while paused (F6, a seek): the banner over it again.
+    if (Frozen(pause_)) Compose();
     return;
   }
   ScreenToRgb(pc.DisplayMemory(), pc.Colours(), *presented_);
@@ -235,6 +264,40 @@ void DesktopBackend::Screenshot(PC& pc) {
   std::cerr << "kestrom: no free screenshot name left\n";
 }
 
+// Shift+F12: the screen from the next frame on as kestrom-NNNN.gif in the
+// player's directory, until Shift+F12 again or the end; an existing file is
+// never replaced.
+void DesktopBackend::ToggleGif() {
+  if (gif_.IsOpen()) {
+    StopGif();
+    return;
+  }
+  for (; nextGif_ <= 9999; ++nextGif_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrom-%04d.gif", nextGif_);
+    const std::filesystem::path path = playerDir_ / name;
+    if (gif_.Open(path.string(), 1, false)) {
+      ++nextGif_;
+      std::cerr << "kestrom: recording " << path.string() << "\n";
+      return;
+    }
+    if (errno != EEXIST) {
+      std::cerr << "kestrom: cannot write " << path.string() << "\n";
+      return;
+    }
+  }
+  std::cerr << "kestrom: no free GIF name left\n";
+}
+
+void DesktopBackend::StopGif() {
+  if (!gif_.IsOpen()) return;
+  const uint32_t pictures = gif_.Pictures();
+  if (gif_.Close())
+    std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
+  else if (pictures > 0)
+    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+}
+
 // --- Input ---
 
 PictureRect DesktopBackend::ShownInWindow() {
@@ -285,7 +348,8 @@ void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
     swallowedButtons_ |= bit;
     return;
   }
-  if (down && !captured_) {  // a click into the window captures the mouse, and only that
+  if (watch_.Watching()) return;  // the recording's buttons, not the player's
+  if (down && !captured_) {       // a click into the window captures the mouse, and only that
     Capture();
     swallowedButtons_ |= bit;
     return;
@@ -301,7 +365,7 @@ void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
 }
 
 void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
-  if (!window_ || frozen_) return;
+  if (!window_ || frozen_ || watch_.Watching()) return;
   PictureRect shown = ShownInWindow();
   if (!captured_) {  // the host pointer shows where the game's cursor is
     if (std::optional<DriverSpot> spot = SpotUnder(shown, m.x, m.y)) queue_.Place(spot->X, spot->Y);
@@ -315,25 +379,54 @@ void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
 void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
   KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
   textScan_ = 0;
-  const HostEvent event = KeyEventOf(r.Action, k.keysym.scancode == SDL_SCANCODE_ESCAPE);
-  // A held key repeats: it neither toggles the pause nor closes the card.
+  HostEvent event = KeyEventOf(r.Action, k.keysym.scancode == SDL_SCANCODE_ESCAPE);
+  // While a replay runs, its seeking keys are the host's.
+  const std::optional<Seek> seek =
+      watch_.Watching() ? SeekOfKey(HostKeyOf(k.keysym.scancode)) : std::nullopt;
+  if (seek) event = HostEvent::HostKey;
+  // A host key is a moment the player may end on: the recording so far goes to its file.
+  if (recorder_ && event != HostEvent::OtherKey && event != HostEvent::EscKey) recorder_->Flush();
+  // A held key repeats: it neither toggles the pause nor closes the card, nor
+  // seeks or changes the speed again; F6 held runs a frame at each repeat.
   const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
-  if (k.repeat && (pauseKey || Frozen(pause_))) return;
+  if (k.repeat && event != HostEvent::StepKey &&
+      (pauseKey || seek || Frozen(pause_) || r.Action == KeyAction::Slower ||
+       r.Action == KeyAction::Faster))
+    return;
   if (!Pausing(event)) return;
+  if (seek) {
+    watch_.Ask(*seek);
+    return;
+  }
   switch (r.Action) {
     case KeyAction::Nothing:
       break;
     case KeyAction::Stroke:
-      queue_.Key(r.Stroke);
+      if (!watch_.Watching())
+        queue_.Key(r.Stroke);
+      else if (event == HostEvent::EscKey)
+        watch_.AskEsc();  // ends the replay as it ends the game
       break;
     case KeyAction::AwaitText:
-      textScan_ = r.Stroke.Scan;
+      if (!watch_.Watching()) textScan_ = r.Stroke.Scan;
+      break;
+    case KeyAction::StepFrame:
+      stepAsked_ = true;
+      break;
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+      timer_.SetSpeed(r.Action == KeyAction::Slower ? Slower(timer_.Speed())
+                                                    : Faster(timer_.Speed()));
+      UpdateTitle(false, true);
       break;
     case KeyAction::ToggleFullscreen:
       if (!k.repeat) ToggleFullscreen();
       break;
     case KeyAction::Screenshot:
       if (!k.repeat) Screenshot(pc);
+      break;
+    case KeyAction::ToggleGif:
+      if (!k.repeat) ToggleGif();
       break;
     case KeyAction::ReleaseMouse:
       ReleaseToGamesCursor(pc);
@@ -350,29 +443,79 @@ bool DesktopBackend::Pausing(HostEvent e) {
   const bool frozen = Frozen(pause_);
   if (frozen != frozen_) {
     frozen_ = frozen;
-    timer_.Hold(frozen);
-    const uint64_t now = SteadyNs();
+    UpdateHold();
     if (frozen) {
-      frozenSince_ = now;
+      if (recorder_) recorder_->Flush();
     } else {
-      frozenTotal_ += now - frozenSince_;
       // What changed meanwhile reaches the game now.
       queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
       queue_.Buttons(captured_ ? hostButtons_ : 0);
     }
   }
-  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown) {
+  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown ||
+      pause_.AtReplayEnd != before.AtReplayEnd) {
     Compose();
-    UpdateTitle(false);
+    UpdateTitle(false, true);
   }
   return passes;
 }
 
-// The counts at most once a second; the title only when its text changes.
-void DesktopBackend::UpdateTitle(bool recount) {
-  if (title_.Update(recount ? crafts_ : nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen) &&
-      window_)
-    SDL_SetWindowTitle(window_, title_.Text().c_str());
+// The timer stands while the PC is paused and while frames run at headless speed.
+void DesktopBackend::UpdateHold() {
+  timer_.Hold(frozen_ || watch_.Fast());
+}
+
+// The counts at most once a second; the title only when its text changes,
+// and while a replay runs on, at most ten times a second.
+void DesktopBackend::UpdateTitle(bool recount, bool now) {
+  const uint64_t at = SteadyNs();
+  TitleState state;
+  state.Speed = timer_.Speed();
+  state.Paused = Frozen(pause_);
+  state.HelpHint = !pause_.HelpSeen;
+  if (watch_.Watching()) {
+    state.Seeking = watch_.Fast();
+    state.ReplayFrame = state.Seeking ? frame_ : presentedFrame_;
+    state.AtEnd = !state.Seeking && presentedFrame_ == watch_.Recording().LastFrame();
+  }
+  title_.Update(recount ? crafts_ : nullptr, at, state);
+  if (title_.Text() == titleShown_) return;
+  if (!now && !frozen_ && watch_.Watching() && at - titledAt_ < 100000000u) return;
+  titleShown_ = title_.Text();
+  titledAt_ = at;
+  if (window_) SDL_SetWindowTitle(window_, titleShown_.c_str());
+}
+
+// A seek has come to its target: the PC's time goes on from the seek's frames.
+void DesktopBackend::EndFastFrames(uint64_t pcNs) {
+  timer_.AdvanceTo(pcNs);
+  UpdateHold();
+  title_.Recount();
+  UpdateTitle(true, true);
+}
+
+// The replay has come to the end of its recording: the player's input counts from here.
+void DesktopBackend::HandOver() {
+  RecordReplayed();
+  queue_ = InputQueue();
+  queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+  queue_.Buttons(captured_ ? hostButtons_ : 0);
+  UpdateTitle(false, true);
+}
+
+// While a replay runs its recording, the new recording holds nothing back:
+// the events it played go in once, when the player's input begins or the
+// game ends.
+void DesktopBackend::RecordReplayed() {
+  if (!recorder_ || replayRecorded_ || !watch_.Recording().Active()) return;
+  replayRecorded_ = true;
+  recorder_->Events(watch_.Played());
+}
+
+void DesktopBackend::FinishRecording() {
+  if (!recorder_) return;
+  RecordReplayed();
+  recorder_->Finish(frame_);
 }
 
 void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
@@ -413,6 +556,7 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
           Pausing(HostEvent::FocusGained);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:  // keys let go elsewhere are never seen here
+          if (recorder_) recorder_->Flush();
           Release();
           heldModifiers_ = 0;
           if (!frozen_) queue_.Flags(0);
@@ -432,41 +576,80 @@ void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
 }
 
 void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
+  frame_ = frame;
+  stepping_ = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    HandleEvent(pc, e);
-  // Paused: no frame begins; the window answers and presents only when it must.
-  while (frozen_ && SDL_WaitEvent(&e))
-    HandleEvent(pc, e);
-  UpdateTitle(true);
-  DeviceState before = DeviceState::Of(pc);
-  std::vector<KeyStroke> keys;
-  if (!replay_.Done()) {
-    queue_ = InputQueue();  // the player's input waits for the recording's end
-    keys = replay_.Play(pc, frame);
-  } else {
-    keys = queue_.ApplyTo(pc);
+  if (!watch_.Fast()) {
+    while (SDL_PollEvent(&e))
+      HandleEvent(pc, e);
+    UpdateTitle(true);
+    // Paused: no frame begins; the window answers and presents only when it
+    // must. F6 lets one frame through, a seek the frames up to its target.
+    while (frozen_ && !stepAsked_ && !watch_.Asked() && SDL_WaitEvent(&e))
+      HandleEvent(pc, e);
+    stepping_ = frozen_ && stepAsked_;
+    stepAsked_ = false;
+  } else if (frame % 1024 == 0) {
+    // A long seek: the window answers, and the title tells how far it has come.
+    while (SDL_PollEvent(&e))
+      HandleEvent(pc, e);
+    UpdateTitle(true, true);
   }
-  if (recorder_) recorder_->Frame(frame, before, DeviceState::Of(pc), keys);
+  if (watch_.Asked() && pause_.AtReplayEnd &&
+      watch_.AskedFrame() != watch_.Recording().LastFrame()) {  // away from the end
+    pause_.AtReplayEnd = false;
+    Compose();
+  }
+  const bool wasFast = watch_.Fast();
+  DeviceState before = DeviceState::Of(pc);
+  ReplayWatch::Input in = watch_.StartFrame(pc, frame, Nanoseconds());
+  if (watch_.Fast() != wasFast) UpdateHold();
+  if (in.HandOver) HandOver();
+  if (!in.Players) {
+    queue_ = InputQueue();  // the player's input waits for the recording's end
+    before = DeviceState::Of(pc);
+  } else {
+    std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
+    in.Keys.insert(in.Keys.end(), keys.begin(), keys.end());
+  }
+  if (!recorder_ || (!in.Players && !in.Esc)) return;
+  if (!in.Players) {
+    // The Esc that ends a replay: after what the recording played.
+    RecordReplayed();
+    in.Keys = {KeyStroke{0x1B, 0x01}};
+  }
+  recorder_->Frame(frame, before, DeviceState::Of(pc), in.Keys);
+  recorder_->FlushIfDue(SteadyNs());
 }
 
-void DesktopBackend::FrameEnd(PC&, uint32_t) {}
+void DesktopBackend::FrameEnd(PC&, uint32_t frame) {
+  const ReplayWatch::End end = watch_.EndFrame(frame);
+  if (end.FastEnded) EndFastFrames(end.PcNs);
+  if (end.RecordingEnded) Pausing(HostEvent::ReplayEnded);
+}
 
 // --- Time ---
 
 void DesktopBackend::WaitForTick(PC& pc) {
+  if (watch_.Fast()) {
+    watch_.WaitForTick(pc);
+    return;
+  }
   const uint64_t seen = ticks_.load();
   while (ticks_.load() == seen) {
+    // Paused: F6's frame gets the tick it waits for, and a frame the pause
+    // caught in its wait is let finish, so that F6 shows the next frame and
+    // a seek starts.
+    if (frozen_ && (stepping_ || stepAsked_ || watch_.Asked()) && timer_.StepTick()) continue;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(pc, e);
   }
 }
 
-// The PC's own time stands while it is paused.
 uint64_t DesktopBackend::Nanoseconds() {
-  return (frozen_ ? frozenSince_ : SteadyNs()) - frozenTotal_;
+  return watch_.Fast() ? watch_.FastNanoseconds() : timer_.PcNow();
 }
 
 TimeOfDay DesktopBackend::Clock() {
-  return HostTimeOfDay();
+  return TimeOfDayAfter(startHundredths_, Nanoseconds());
 }

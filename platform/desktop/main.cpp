@@ -20,6 +20,8 @@
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/directories.h"
+#include "platform/pc_speed.h"
+#include "platform/rerun.h"
 #include "platform/script.h"
 #include "shell/dos.h"
 #include "shell/game.h"
@@ -117,7 +119,6 @@ int main(int argc, char** argv) {
   {
     DesktopBackend backend(settings);
     backend.SetPlayerDirectory(dirs.Home);
-    PC pc(backend);
     std::optional<uint64_t> seed = replay.Seed;
 
     std::ofstream recordFile;
@@ -127,10 +128,7 @@ int main(int argc, char** argv) {
       recordFile.open(recordPath, std::ios::binary | std::ios::trunc);
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
-        if (!seed) {
-          TimeOfDay t = backend.Clock();
-          seed = ((t.Hour * 60u + t.Minute) * 60u + t.Second) * 100u + t.Hundredths;
-        }
+        if (!seed) seed = HundredthsOf(backend.Clock());
         recorder.emplace(recordFile);
         recorder->Seed(*seed);
         backend.SetRecorder(&*recorder);
@@ -139,19 +137,20 @@ int main(int argc, char** argv) {
                   << "; playing without it\n";
       }
     }
-    pc.SeedOverride = seed;
     if (!line.ReplayPath.empty()) backend.SetReplay(std::move(replay));
 
     const std::string firstArg = line.GameArguments.empty() ? "" : line.GameArguments.front();
     Dos dos(dirs.Data, dirs.Home, std::cout, firstArg);
-    auto game = std::make_unique<Game>(pc, dos);
-    backend.WatchCrafts(&game->world.crafts);
-    backend.StartTimer(pc);
-    code = RunProgram(*game);
+    // A seek back in a replay runs the program again (see platform/rerun.h).
+    Reruns runs(backend, dos, RunSetup{.Seed = seed});
+    backend.StartTimer();
+    code = runs.Run([&](PC& pc, Game& game, std::optional<uint32_t> again) {
+      backend.Attach(pc, game, again);
+    });
     backend.StopTimer();
-    if (recorder) recorder->Finish(pc.Frame());
+    backend.FinishRecording();
     std::cout.flush();
-    if (std::string note = FileFaultNote("kestrom", dos, code); !note.empty())
+    if (std::string note = FileFaultNote("kestrom", runs.Services(), code); !note.empty())
       std::cerr << note << "\n";
   }
   SDL_Quit();

@@ -60,6 +60,11 @@ void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceStat
   }
 }
 
+void Recorder::Events(std::span<const ScriptEvent> events) {
+  for (const ScriptEvent& e : events)
+    Line(*out_, e);
+}
+
 void Recorder::Screenshot(const std::string& file, uint32_t frame) {
   *out_ << "# screenshot " << file << " shows frame " << frame << '\n';
   out_->flush();
@@ -68,4 +73,16 @@ void Recorder::Screenshot(const std::string& file, uint32_t frame) {
 void Recorder::Finish(uint32_t frames) {
   *out_ << "# frames " << frames << '\n';
   out_->flush();
+}
+
+void Recorder::Flush() {
+  out_->flush();
+}
+
+void Recorder::FlushIfDue(uint64_t nowNs) {
+  constexpr uint64_t kSecond = 1000000000;
+  if (flushed_ && nowNs - lastFlushNs_ < kSecond) return;
+  Flush();
+  flushed_ = true;
+  lastFlushNs_ = nowNs;
 }

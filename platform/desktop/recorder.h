@@ -4,14 +4,21 @@
 //
 // Comment lines note the screenshots ("# screenshot kestrom-0001.png shows
 // frame 120") and, at the end, the number of frames that ran ("# frames 300").
+//
+// The recording is flushed at least once a second while the game runs, at
+// screenshots and the end, and whenever the host asks (host keys, focus
+// loss), so that a session that crashes or is killed keeps all but its last
+// second.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/script.h"
 
 // What the game can see of the input devices: the mouse in screen pixels, its
 // buttons, and the Shift, Ctrl and Alt bits of the flag byte.
@@ -33,9 +40,19 @@ class Recorder {
   // as the events of one frame.
   void Frame(uint32_t frame, const DeviceState& before, const DeviceState& after,
              const std::vector<KeyStroke>& keys);
+  // Events as they stand, a replay's input among them.
+  void Events(std::span<const ScriptEvent> events);
   void Screenshot(const std::string& file, uint32_t frame);
   void Finish(uint32_t frames);
 
+  // Hands everything recorded so far to the file.
+  void Flush();
+  // Flushes when a second or more has passed since the last flush by this
+  // clock (nanoseconds, monotonic), and at the first call.
+  void FlushIfDue(uint64_t nowNs);
+
  private:
   std::ostream* out_;
+  bool flushed_ = false;
+  uint64_t lastFlushNs_ = 0;
 };

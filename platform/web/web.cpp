@@ -280,6 +280,7 @@ bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctr
       if (!repeat) ToggleFullscreen(canvas_);
       return true;
     case KeyAction::Screenshot:
+    case KeyAction::ToggleGif:  // the page has no GIFs: a screenshot, as before
       if (!repeat) Screenshot();
       return true;
     case KeyAction::ReleaseMouse:
@@ -288,6 +289,10 @@ bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctr
     case KeyAction::ShowHelp:
     case KeyAction::TogglePause:
       return true;  // taken by Pausing
+    case KeyAction::StepFrame:
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+      return true;  // the window's; the page keeps them from the game and the browser
   }
   return false;
 }

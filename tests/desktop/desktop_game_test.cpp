@@ -1,5 +1,7 @@
 // The real game in a real window: kestrom under Xvfb, played with xdotool as
 // a player would, then its recording replayed by kestrom-headless.
+#include "desktop_game.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,103 +24,20 @@
 #include "platform/png_writer.h"
 #include "platform/script.h"
 #include "support/fixture.h"
+#include "support/gif_reader.h"
 #include "support/json.h"
-#include "x_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using xsession::Spawn;
+using desktop::DesktopGame;
+using desktop::DifferingOutsideTheClockLines;
+using desktop::IndexedPng;
+using desktop::kClosingText;
+using desktop::ReadIndexedPng;
 using xsession::WaitExit;
 using xsession::WaitFor;
-
-struct IndexedPng {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint8_t> Pixels;
-  std::vector<png_color> Palette;
-};
-
-// Reads an 8-bit palette PNG as it is stored: indices and palette.
-bool ReadIndexedPng(const fs::path& path, IndexedPng& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-        png_get_bit_depth(png, info) == 8) {
-      out.Width = static_cast<int>(png_get_image_width(png, info));
-      out.Height = static_cast<int>(png_get_image_height(png, info));
-      png_colorp palette = nullptr;
-      int count = 0;
-      png_get_PLTE(png, info, &palette, &count);
-      out.Palette.assign(palette, palette + count);
-      out.Pixels.resize(static_cast<size_t>(out.Width * out.Height));
-      std::vector<png_bytep> rows;
-      for (int y = 0; y < out.Height; ++y)
-        rows.push_back(&out.Pixels[static_cast<size_t>(y * out.Width)]);
-      png_read_image(png, rows.data());
-      ok = true;
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return ok;
-}
-
-class DesktopGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!xsession::OnPath("import"))
-      GTEST_SKIP()
-          << "the desktop game's tests need ImageMagick's import (apt-get install imagemagick)";
-    std::string problem = x_.Start();
-    if (!problem.empty()) GTEST_SKIP() << problem;
-    dir_ = fixture::TempDir("desktop-game");
-  }
-
-  void TearDown() override {
-    if (game_ > 0 && !WaitExit(game_, std::chrono::milliseconds(0))) {
-      kill(game_, SIGKILL);
-      waitpid(game_, nullptr, 0);
-    }
-  }
-
-  std::string Xdo(const std::string& args) { return x_.Xdo(args); }
-
-  void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(250)); }
-
-  pid_t StartGame(const std::vector<std::string>& env, const std::vector<std::string>& args = {}) {
-    std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
-    all.insert(all.end(), env.begin(), env.end());
-    std::vector<std::string> line = {KESTROM_GAME_PATH};
-    line.insert(line.end(), args.begin(), args.end());
-    game_ = Spawn(line, all, dir_, dir_ / "out.txt", dir_ / "err.txt");
-    return game_;
-  }
-
-  // The game's window, once it is shown.
-  std::string GameWindow() { return x_.Window("^Kestrom"); }
-
-  std::string Title(const std::string& window) { return x_.Title(window); }
-  std::vector<uint8_t> Shown(const std::string& window) { return x_.Shown(window); }
-  bool TitleHas(const std::string& window, const std::string& part) {
-    return WaitFor([&] { return Title(window).find(part) != std::string::npos; },
-                   std::chrono::seconds(3));
-  }
-
-  xsession::XServer x_;
-  fs::path dir_;
-  pid_t game_ = -1;
-};
-
-const std::vector<std::string> kClosingText = {"Kestrom - a space battle by the Kestrom Team",
-                                               "bugs:", "", "selten Gleitkommafehler"};
 
 // A recording's events other than the mouse's motion, without their frames.
 std::vector<std::string> EventsBesidesMotion(const Script& rec) {
@@ -137,21 +57,6 @@ uint32_t FrameOfMouseAt(const Script& rec, const std::string& spot) {
     if (line.substr(line.find(' ') + 1) == "mouse " + spot) return e.Frame;
   }
   return 0;
-}
-
-// The pixels in which a screenshot and a screen dump differ, but for the first
-// two overlay lines (rows 0..15 of the play area): the spare time and the
-// frame rate, which only a real clock gives.
-int DifferingPixels(const std::vector<uint8_t>& screen, const std::vector<uint8_t>& shot) {
-  int differing = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      if (y < 16 && x < 280) continue;
-      size_t i = static_cast<size_t>(y * 320 + x);
-      if (screen[i] != shot[i]) ++differing;
-    }
-  }
-  return differing;
 }
 
 TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
@@ -262,7 +167,7 @@ TEST_F(DesktopGame, APlayerPlaysInAWindowAndTheRecordingReplaysHeadless) {
   EXPECT_EQ(fixture::ReadText(replay / "kestrom.log"), fixture::ReadText(dir_ / "kestrom.log"));
   std::vector<uint8_t> screen = fixture::ReadBytes(dump);
   ASSERT_EQ(screen.size(), 64000u);
-  EXPECT_EQ(DifferingPixels(screen, shot.Pixels), 0);
+  EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0);
 }
 
 TEST_F(DesktopGame, TheFirstMovementPlacesTheCursorWithoutAClickAndTheViewStopsScrolling) {
@@ -417,7 +322,7 @@ TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
     std::vector<uint8_t> screen =
         fixture::ReadBytes(replay / ("shot" + std::to_string(n) + ".raw"));
     ASSERT_EQ(screen.size(), 64000u);
-    EXPECT_EQ(DifferingPixels(screen, shot.Pixels), 0) << "screenshot " << n;
+    EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0) << "screenshot " << n;
   }
   JsonValue state = ParseJson(fixture::ReadText(replay / "end.json"));
   int selected[3] = {};
@@ -433,42 +338,140 @@ TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
   EXPECT_GT(selected[2], 0);
 }
 
-TEST_F(DesktopGame, AReplayPlaysTheRecordingsInputAndThenThePlayers) {
+TEST_F(DesktopGame, AKilledSessionsRecordingKeepsAllButItsLastSecond) {
+  using Clock = std::chrono::steady_clock;
   fixture::WriteData(dir_);
-  const std::vector<std::string> recorded = {"5 key s", "40 mouse 100 100", "60 key f",
-                                             "90 press left", "92 release left"};
-  std::string script = "seed 4242\n";
-  for (const std::string& line : recorded)
-    script += line + "\n";
-  fixture::WriteText(dir_ / "battle.txt", script);
-  StartGame({}, {"--scale", "1", "--replay", "battle.txt", "--record", "again.txt"});
-  std::string window = GameWindow();
-  ASSERT_FALSE(window.empty());
-  Xdo("windowfocus --sync " + window);
-  Xdo("key d");  // while the recording plays, the game's keys are the recording's
-  // Esc until the game takes it: the first one after the recording's end.
-  std::optional<int> code;
-  for (int tries = 0; tries < 60 && !code; ++tries) {
-    Xdo("key Escape");
-    code = WaitExit(game_, std::chrono::milliseconds(500));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingAndCapture(2));
+  const auto shotAsked = Clock::now();
+  Xdo("key F12");
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir_ / "kestrom-0001.png"); }, std::chrono::seconds(5)));
+  std::smatch shotLine;
+  std::string atShot = fixture::ReadText(dir_ / "rec.txt");
+  ASSERT_TRUE(std::regex_search(atShot, shotLine,
+                                std::regex("# screenshot kestrom-0001.png shows frame (\\d+)")));
+  const std::string shotFrame = shotLine[1];
+
+  // The player moves the mouse one column to the right, again and again, and
+  // never touches a host key; the game is killed in the middle of it.
+  std::vector<Clock::time_point> moves;
+  const auto killAt = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < killAt) {
+    Xdo("mousemove_relative -- 2 0");
+    moves.push_back(Clock::now());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  kill(game_, SIGKILL);
+  const auto killed = Clock::now();
+  EXPECT_EQ(WaitExit(game_, std::chrono::seconds(5)), 128 + SIGKILL);
+
+  // Every move made more than a second (and a little slack) before the kill is in the file.
+  const auto safe = killed - std::chrono::milliseconds(1300);
+  const int mustHave =
+      static_cast<int>(std::count_if(moves.begin(), moves.end(), [&](auto t) { return t < safe; }));
+  ASSERT_GT(mustHave, 20);
+  const std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  EXPECT_EQ(rec.Warning, "");  // the file ends at a whole line
+  ASSERT_FALSE(rec.Events.empty());
+  const ScriptEvent& last = rec.Events.back();
+  ASSERT_EQ(last.Action, ScriptAction::Mouse);
+  EXPECT_GE(last.X, 160 + mustHave) << moves.size() << " moves, the last at frame " << last.Frame;
+  EXPECT_LE(last.X, 160 + static_cast<int>(moves.size()));
+  EXPECT_EQ(last.Y, 100);
+  // The game shows at most two frames per tick: when it was killed it had
+  // reached no further than this, and the recording holds input to within
+  // about a second of it.
+  const double seconds = std::chrono::duration<double>(killed - shotAsked).count();
+  const uint32_t reachedAtMost = static_cast<uint32_t>(std::stoul(shotFrame)) + 4 +
+                                 static_cast<uint32_t>(seconds * 2 * 1193182.0 / 65536.0);
+  EXPECT_LE(last.Frame, reachedAtMost);
+  EXPECT_GE(last.Frame + 55, reachedAtMost) << "the last recorded move, frame " << last.Frame;
+
+  // Replayed headless, it comes to the screen of the screenshot and runs on
+  // through the last recorded move; and so does a copy cut off mid-way
+  // through its last line, as a crash in the middle of a write leaves it.
+  fs::path replay = fixture::TempDir("desktop-killed-replay");
+  fixture::WriteData(replay);
+  std::string whole = text;
+  while (!whole.empty() && whole.back() == '\n')
+    whole.pop_back();
+  const size_t lastLine = whole.rfind('\n') + 1;
+  fixture::WriteText(replay / "cut.txt", text.substr(0, lastLine + (text.size() - lastLine) / 2));
+  const std::vector<uint8_t> shot = [&] {
+    IndexedPng png;
+    EXPECT_TRUE(ReadIndexedPng(dir_ / "kestrom-0001.png", png));
+    return png.Pixels;
+  }();
+  for (const fs::path& script : {dir_ / "rec.txt", replay / "cut.txt"}) {
+    const std::string end = std::to_string(last.Frame + 1);
+    fixture::RunResult r =
+        fixture::RunHeadless({"--data", replay.string(), "--script", script.string(), "--frames",
+                              end, "--dump", shotFrame + ":" + (replay / "shot.raw").string()});
+    ASSERT_EQ(r.Code, 0) << script << ": " << r.Err;
+    EXPECT_EQ(r.Err.find("cut off; read up to line") != std::string::npos,
+              script.filename() == "cut.txt")
+        << r.Err;
+    EXPECT_EQ(fixture::Lines(r.Out), kClosingText);
+    EXPECT_EQ(DifferingOutsideTheClockLines(fixture::ReadBytes(replay / "shot.raw"), shot), 0)
+        << script;
+  }
+}
+
+TEST_F(DesktopGame, ShiftF12RecordsTheScreenAsAnAnimatedGif) {
+  fixture::WriteData(dir_);
+  fixture::WriteText(dir_ / "kestrom-0001.gif", "someone else's");
+  ASSERT_NO_FATAL_FAILURE(StartRecordingAndCapture(1));
+  Xdo("key shift+F12");
+  for (int i = 0; i < 8; ++i) {
+    Xdo("mousemove_relative -- -3 -2");
+    Pause();
+  }
+  Xdo("key shift+F12");
+  Pause();
+  Xdo("key Escape");
+  std::optional<int> code = WaitExit(game_, std::chrono::seconds(15));
   ASSERT_TRUE(code) << "the game did not end on Esc";
   EXPECT_EQ(*code, 0) << fixture::ReadText(dir_ / "err.txt");
-  EXPECT_EQ(fixture::Lines(fixture::ReadText(dir_ / "out.txt")), kClosingText);
+  EXPECT_EQ(fixture::ReadText(dir_ / "kestrom-0001.gif"), "someone else's");
+  const std::string err = fixture::ReadText(dir_ / "err.txt");
+  EXPECT_NE(err.find("kestrom: recording " + (dir_ / "kestrom-0002.gif").string()),
+            std::string::npos)
+      << err;
 
-  // Recorded again, the session is the recording's seed and input, then the
-  // player's Esc.
-  Script again;
+  // The host key never reached the game: Shift did, as the player held it.
+  const std::string text = fixture::ReadText(dir_ / "rec.txt");
+  Script rec;
   std::string error;
-  ASSERT_TRUE(ParseScript(fixture::ReadText(dir_ / "again.txt"), again, error)) << error;
-  EXPECT_EQ(again.Seed, 4242u);
-  std::vector<std::string> lines;
-  for (const ScriptEvent& e : again.Events)
-    lines.push_back(FormatScriptEvent(e));
-  ASSERT_EQ(lines.size(), recorded.size() + 1);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), recorded);
-  EXPECT_TRUE(lines.back().ends_with(" key esc")) << lines.back();
-  EXPECT_GT(again.Events.back().Frame, 92u);
+  ASSERT_TRUE(ParseScript(text, rec, error)) << error;
+  std::vector<std::string> keys;
+  for (const ScriptEvent& e : rec.Events) {
+    if (e.Action != ScriptAction::Mouse)
+      keys.push_back(FormatScriptEvent(e).substr(FormatScriptEvent(e).find(' ') + 1));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"press shift", "release shift", "press shift",
+                                            "release shift", "key esc"}));
+
+  // The pictures are the game's screens of consecutive frames, as the
+  // recording replayed headless shows them.
+  const gif::Animation shown = gif::Read(dir_ / "kestrom-0002.gif");
+  ASSERT_GT(shown.Pictures.size(), 36u) << "two seconds of the game";
+  EXPECT_TRUE(shown.Loops);
+  EXPECT_FALSE(shown.Pictures.front().Pixels == shown.Pictures.back().Pixels) << "the cursor moved";
+  fs::path replay = fixture::TempDir("desktop-gif-replay");
+  fixture::WriteData(replay);
+  const std::string last = std::to_string(rec.Events.back().Frame);
+  fixture::RunResult r =
+      fixture::RunHeadless({"--data", replay.string(), "--script", (dir_ / "rec.txt").string(),
+                            "--gif", "1-" + last + ":" + (replay / "all.gif").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  const gif::Animation all = gif::Read(replay / "all.gif");
+  // The one place among the frames where the pictures begin (the first
+  // screens may repeat, the run of them not).
+  const std::vector<size_t> starts = desktop::WhereTheRunsBegin(shown, all);
+  EXPECT_EQ(starts.size(), 1u) << "the pictures are no run of consecutive frames of the replay";
 }
 
 TEST_F(DesktopGame, TerminationEndsTheGameTheWayEscDoes) {

@@ -104,6 +104,55 @@ TEST(Recorder, AFrameWithoutChangesWritesNothing) {
   EXPECT_EQ(text.str(), "4 mouse 101 50\n");
 }
 
+// A stream that remembers what had reached it at its last flush.
+class FlushedText : public std::stringbuf {
+ public:
+  std::string AtLastFlush;
+
+ protected:
+  int sync() override {
+    AtLastFlush = str();
+    return 0;
+  }
+};
+
+TEST(Recorder, FlushesAtLeastOnceASecondAndWhenAsked) {
+  FlushedText file;
+  std::ostream out(&file);
+  Recorder rec(out);
+  rec.Seed(9);
+  DeviceState s{100, 50, 0, 0};
+  auto move = [&](uint32_t frame) {
+    DeviceState moved = s;
+    moved.Column = static_cast<int>(frame);
+    rec.Frame(frame, s, moved, {});
+    s = moved;
+  };
+  constexpr uint64_t ms = 1000000;
+  struct Step {
+    uint32_t frame;
+    uint64_t nowMs;
+    const char* flushedSoFar;
+  };
+  const Step steps[] = {
+      {1, 5000, "seed 9\n1 mouse 1 50\n"},  // the first frame: the seed is safe at once
+      {2, 5500, "seed 9\n1 mouse 1 50\n"},
+      {3, 5999, "seed 9\n1 mouse 1 50\n"},
+      {4, 6000, "seed 9\n1 mouse 1 50\n2 mouse 2 50\n3 mouse 3 50\n4 mouse 4 50\n"},
+      {5, 6900, "seed 9\n1 mouse 1 50\n2 mouse 2 50\n3 mouse 3 50\n4 mouse 4 50\n"},
+  };
+  for (const Step& st : steps) {
+    move(st.frame);
+    rec.FlushIfDue(st.nowMs * ms);
+    EXPECT_EQ(file.AtLastFlush, st.flushedSoFar) << "frame " << st.frame;
+  }
+  rec.Flush();  // a host key, focus loss
+  EXPECT_EQ(file.AtLastFlush, file.str());
+  move(6);
+  rec.FlushIfDue(7000 * ms);  // a second after frame 4's flush, not after the asked one
+  EXPECT_EQ(file.AtLastFlush, file.str());
+}
+
 TEST(Recorder, TheHashKeyIsWrittenByName) {
   std::ostringstream text;
   Recorder rec(text);

@@ -2,15 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
-TEST(TickTimer, TicksFollowThePitsRateWithoutDrift) {
-  EXPECT_EQ(TickTimeNs(0), 0u);
-  EXPECT_EQ(TickTimeNs(1), 54925401u);  // 65,536 / 1,193,182 s, rounded down
-  // After 1,193,182 ticks exactly 65,536 seconds have passed: no error adds up.
-  EXPECT_EQ(TickTimeNs(1193182), 65536ull * 1000000000ull);
-  // A day and more of ticks: still exact at every multiple of the rate.
-  EXPECT_EQ(TickTimeNs(3 * 1193182ull), 3 * 65536ull * 1000000000ull);
+TEST(TickTimer, WhileHeldTicksComeOnlyOneByOneAndThePcsTimeGoesWithThem) {
+  TickTimer timer;
+  std::atomic<int> ticks{0};
+  timer.Hold(true);
+  timer.Start([&] { ++ticks; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));  // two ticks' time, held
+  EXPECT_EQ(ticks.load(), 0);
+  EXPECT_LT(timer.PcNow(), TickTimeNs(1));
+
+  EXPECT_TRUE(timer.StepTick());
+  EXPECT_EQ(ticks.load(), 1) << "at once, on this thread";
+  EXPECT_EQ(timer.PcNow(), TickTimeNs(1));
+  EXPECT_TRUE(timer.StepTick());
+  EXPECT_EQ(timer.PcNow(), TickTimeNs(2));
+
+  // Frames run elsewhere took the PC's time far on: the ticks it passed never
+  // come, the next one is due a tick later.
+  timer.AdvanceTo(TickTimeNs(500) + 7);
+  EXPECT_EQ(timer.PcNow(), TickTimeNs(500) + 7);
+  timer.AdvanceTo(TickTimeNs(3));
+  EXPECT_EQ(timer.PcNow(), TickTimeNs(500) + 7) << "never back";
+  timer.Hold(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_LE(ticks.load(), 3) << "no burst of the ticks passed";
+  EXPECT_FALSE(timer.StepTick()) << "only while held";
+  timer.Stop();
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ class InstalledGame : public ::testing::Test {
   // frames and ends, without a window system (SDL's dummy video driver).
   std::vector<std::string> ThreeFramesWithoutWindow() {
     fs::path script = root_ / "esc.txt";
-    fixture::WriteText(script, "seed 9\n3 key esc\n");
+    // The Esc is not the recording's last event, which a replay would leave
+    // to the watcher: the replay types it, and the game ends.
+    fixture::WriteText(script, "seed 9\n3 key esc\n4 mouse 0 0\n");
     return {"--replay", script.string()};
   }
 

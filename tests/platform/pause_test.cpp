@@ -69,6 +69,20 @@ TEST(Pause, KeysFocusAndTheHelpCardFreezeAndFreeTheMachine) {
       {"with auto-pause off, losing the focus does nothing",
        false,
        {{E::FocusGained, true, false, false}, {E::FocusLost, true, false, false}}},
+      {"F6 runs a frame while paused, and only then",
+       true,
+       {{E::StepKey, false, false, false},
+        {E::PauseKey, false, true, false},
+        {E::StepKey, true, true, false},
+        {E::StepKey, true, true, false},
+        {E::HelpKey, false, true, true},
+        {E::StepKey, false, true, false}}},  // it closes the card, and only that
+      {"a replay pauses at the end of its recording; F9 plays on",
+       true,
+       {{E::ReplayEnded, true, true, false},
+        {E::OtherKey, false, true, false},
+        {E::HostKey, true, true, false},  // seeking
+        {E::PauseKey, false, false, false}}},
       {"closing the window frees the machine so that the game can end",
        true,
        {{E::PauseKey, false, true, false},
@@ -122,6 +136,40 @@ TEST(Pause, TheHelpCardIsSeenOnceShown) {
   PauseOnEvent(s, HostEvent::HelpKey);
   PauseOnEvent(s, HostEvent::OtherKey);
   EXPECT_TRUE(s.HelpSeen);
+}
+
+TEST(Pause, TheBannerTellsTheEndOfTheRecordingUntilThePauseEnds) {
+  PauseState s;
+  PauseOnEvent(s, HostEvent::ReplayEnded);
+  EXPECT_TRUE(s.AtReplayEnd);
+  PauseOnEvent(s, HostEvent::StepKey);
+  EXPECT_TRUE(s.AtReplayEnd);
+  PauseOnEvent(s, HostEvent::PauseKey);
+  EXPECT_FALSE(s.AtReplayEnd);
+  PauseOnEvent(s, HostEvent::PauseKey);
+  EXPECT_FALSE(s.AtReplayEnd) << "a pause of the player's own";
+  PauseOnEvent(s, HostEvent::ReplayEnded);
+  PauseOnEvent(s, HostEvent::EscKey);
+  EXPECT_FALSE(s.Paused);
+  EXPECT_FALSE(s.AtReplayEnd);
+
+  // The same band, with the other text.
+  RgbPicture game;
+  game.fill(Rgb(1, 2, 3));
+  PauseState paused;
+  paused.Paused = true;
+  PauseState atEnd = paused;
+  atEnd.AtReplayEnd = true;
+  RgbPicture a = game;
+  RgbPicture b = game;
+  DrawPauseOverlay(paused, a);
+  DrawPauseOverlay(atEnd, b);
+  EXPECT_NE(a, b);
+  for (size_t i = 0; i < a.size(); ++i) {
+    const bool inBand = i / PictureWidth >= 92 && i / PictureWidth <= 106;
+    ASSERT_EQ(a[i] != game[i], inBand) << i;
+    ASSERT_EQ(b[i] != game[i], inBand) << i;
+  }
 }
 
 TEST(PauseOverlay, TheBannerCoversABandAcrossTheMiddleAndNothingElse) {

@@ -60,6 +60,43 @@ TEST(Script, RejectsFaultsWithTheirLine) {
   }
 }
 
+TEST(Script, AnEndCutOffMidLineIsLeftOutWithAWarning) {
+  // A recording whose writer was killed: everything up to the last whole line
+  // counts. A last line that reads as it stands is kept, cut off or not.
+  struct Case {
+    const char* text;
+    size_t events;
+    const char* warning;
+  };
+  const std::string whole = "seed 8\n5 key s\n9 mouse 140 100\n";
+  const Case cases[] = {
+      {"12 mouse 14", 2, "line 4: mouse needs two screen coordinates, cut off; read up to line 3"},
+      {"12 press le", 2,
+       "line 4: press and release need left, right, middle, shift, ctrl or alt, cut off; read up "
+       "to line 3"},
+      {"12", 2, "line 4: an event after the frame number, cut off; read up to line 3"},
+      {"1", 2, "line 4: frames must not decrease, cut off; read up to line 3"},
+      {"12 ke", 2, "line 4: unknown event 'ke', cut off; read up to line 3"},
+      {"# frames 1", 2, ""},
+      {"12 key s", 3, ""},
+      {"", 2, ""},
+  };
+  for (const Case& c : cases) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript(whole + c.text, s, error)) << c.text << ": " << error;
+    EXPECT_EQ(s.Events.size(), c.events) << c.text;
+    EXPECT_EQ(s.Warning, c.warning) << c.text;
+    ASSERT_TRUE(s.Seed);
+    EXPECT_EQ(*s.Seed, 8u);
+  }
+  // A fault on a whole line is still refused.
+  Script s;
+  std::string error;
+  EXPECT_FALSE(ParseScript(whole + "12 mouse 14\n", s, error));
+  EXPECT_EQ(error, "line 4: mouse needs two screen coordinates");
+}
+
 TEST(Script, FormattedEventsParseBackToThemselves) {
   const char* lines[] = {"3 mouse -5 199", "3 press middle", "4 release ctrl",  "5 key esc",
                          "5 key Q",        "6 key f11",      "7 key 0x00:0x47", "8 key space"};
@@ -175,4 +212,27 @@ TEST(Script, APlayerAppliesEachFramesEventsOnceAndTellsTheKeysTaken) {
   ASSERT_TRUE(ParseScript(many, s, error));
   PC other(backend);
   EXPECT_EQ(ScriptPlayer(s).Play(other, 1).size(), 15u);
+}
+
+TEST(Script, TheDesktopGamesClosingNoteTellsTheFramesThatRan) {
+  struct Case {
+    const char* text;
+    std::optional<uint32_t> frames;
+  } cases[] = {
+      {"seed 1\n5 key s\n# frames 300\n", 300},
+      {"5 key s  # frames 12\n", 12},  // a note is a note wherever it stands
+      {"# frames 0\n", 0},
+      {"5 key s\n# frames\n", std::nullopt},
+      {"5 key s\n# frames 12 more\n", std::nullopt},
+      {"5 key s\n# frames twelve\n", std::nullopt},
+      {"5 key s\n# the frames 12\n", std::nullopt},
+      {"5 key s\n# frames 99999999999\n", std::nullopt},
+      {"5 key s\n# frames 12", std::nullopt},  // cut off: it may have been 120
+  };
+  for (const Case& c : cases) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript(c.text, s, error)) << c.text << ": " << error;
+    EXPECT_EQ(s.FramesRun, c.frames) << c.text;
+  }
 }

@@ -25,6 +25,41 @@ TEST(WindowTitle, TheBattleAtAGlance) {
     EXPECT_EQ(WindowTitle(c.Counts, c.Paused, c.Hint), c.Title);
 }
 
+TEST(WindowTitle, AReplayShowsItsFrameAndTimeAndThePcItsSpeed) {
+  struct Case {
+    std::optional<uint32_t> frame;
+    bool seeking;
+    bool atEnd;
+    int speed;
+    bool paused;
+    const char* title;
+  } cases[] = {
+      {3021, false, false, 0, false,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 replay 1:22 \u00b7 frame 3021"},
+      {3021, false, false, 3, true,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 replay 1:22 \u00b7 frame 3021 "
+       "\u2014 \u00d78 \u00b7 paused"},
+      {26208, false, true, 0, true,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 replay 11:59 \u00b7 frame 26208 "
+       "\u00b7 end \u2014 paused"},
+      {70000, true, false, -2, false,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 seeking 32:02 \u00b7 frame 70000 "
+       "\u2014 \u00d7\u00bc"},
+      {std::nullopt, false, false, -1, false,
+       "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 \u00d7\u00bd"},
+  };
+  for (const Case& c : cases) {
+    TitleState s;
+    s.Counts = FleetCounts{40, 51};
+    s.ReplayFrame = c.frame;
+    s.Seeking = c.seeking;
+    s.AtEnd = c.atEnd;
+    s.Speed = PcSpeed{c.speed};
+    s.Paused = c.paused;
+    EXPECT_EQ(WindowTitle(s), c.title);
+  }
+}
+
 TEST(WindowTitle, CountsTheLivingShipsOfEachSideButNoProjectiles) {
   CraftTable t;
   auto add = [&](uint8_t side, int16_t kind, bool dead) {

@@ -21,6 +21,7 @@
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
+#include "tools/headless/gif_clips.h"
 #include "tools/headless/screen_dump.h"
 #include "tools/headless/state_json.h"
 
@@ -42,11 +43,13 @@ const char* const kHelp =
     "                   case) as an indexed PNG with the colours in force, any other name as\n"
     "                   64,000 raw bytes\n"
     "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
+    "  --gif N-M:FILE   frames N to M as an animated GIF (N-M/K: every K-th frame); a clip\n"
+    "                   that runs past the run's end ends with it\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n"
-    "The run must end: give --frames N or a script that types esc. A --dump or --state\n"
-    "for a frame after the last one is refused, and one that the run does not reach\n"
-    "(it ended early) makes a run that ended with 0 end with 64.\n"
+    "The run must end: give --frames N or a script that types esc. A --dump, --state\n"
+    "or --gif for a frame after the last one is refused, and one that the run does not\n"
+    "reach (it ended early) makes a run that ended with 0 end with 64.\n"
     "Script lines: 'seed N' (first, 0..2^64-1, like --seed), 'F mouse X Y',\n"
     "'F press|release left|right|middle|shift|ctrl|alt', 'F key K' with K a character,\n"
     "esc enter space tab backspace pgup pgdn home end ins del up down left right\n"
@@ -68,6 +71,7 @@ struct Options {
   bool NoMouse = false;
   std::vector<FrameFile> Dumps;
   std::vector<FrameFile> States;
+  GifClips Gifs;
 };
 
 bool ParseUnsigned(const std::string& s, uint64_t& v) {
@@ -154,6 +158,10 @@ int main(int argc, char** argv) {
       f.Option = a == "--dump" ? "--dump" : "--state";
       if (!value(v) || !ParseFrameFile(v, f)) return Usage(a + " needs N:FILE");
       (a == "--dump" ? o.Dumps : o.States).push_back(f);
+    } else if (a == "--gif") {
+      std::optional<GifClip> clip = value(v) ? ParseGifClip(v) : std::nullopt;
+      if (!clip) return Usage("--gif needs N-M:FILE or N-M/K:FILE, 1 <= N <= M, K >= 1");
+      o.Gifs.Add(*clip);
     } else {
       return Usage("unknown option '" + a + "'");
     }
@@ -167,6 +175,8 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     std::string error;
     if (!ParseScript(text.str(), script, error)) return Usage(o.ScriptPath + ": " + error);
+    if (!script.Warning.empty())
+      std::cerr << "kestrom-headless: " << o.ScriptPath << ": " << script.Warning << "\n";
   }
   std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
 
@@ -182,6 +192,9 @@ int main(int argc, char** argv) {
           return Usage(Named(f) + ": the run ends after frame " + std::to_string(o.Frames));
       }
     }
+    if (const GifClip* late = o.Gifs.StartingAfter(o.Frames))
+      return Usage("--gif " + late->Path + ": the run ends after frame " +
+                   std::to_string(o.Frames) + ", before frame " + std::to_string(late->First));
   }
 
   HeadlessBackend backend(seed.has_value());
@@ -208,6 +221,7 @@ int main(int argc, char** argv) {
         writeFailed = true;
       }
     }
+    if (!o.Gifs.Present(pc, frame, std::cerr)) writeFailed = true;
   };
   backend.OnFrameEnd = [&](uint32_t frame) {
     for (FrameFile& s : o.States) {
@@ -223,10 +237,12 @@ int main(int argc, char** argv) {
   };
 
   int code = RunProgram(*game);
+  const GifClips::Finished gifs = o.Gifs.Finish(pc.Frame(), std::cerr);
+  writeFailed = writeFailed || gifs.WriteFailed;
   std::cout.flush();
   if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
     std::cerr << note << "\n";
-  bool unreached = false;
+  bool unreached = gifs.Unreached;
   for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
     for (const FrameFile& f : *files) {
       if (f.Written) continue;
