@@ -98,10 +98,10 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   EXPECT_TRUE(s.at("GroupMode").get<bool>());
   EXPECT_TRUE(s.at("ShowTargetLines").get<bool>());
   EXPECT_EQ(s.at("BoxState").get<int64_t>(), 2);
-  EXPECT_EQ(s["BoxX1"].get<int64_t>(), -40000);
-  EXPECT_EQ(s["BoxY1"].get<int64_t>(), 30);
-  EXPECT_EQ(s["BoxX2"].get<int64_t>(), 250);
-  EXPECT_EQ(s["BoxY2"].get<int64_t>(), -7);
+  EXPECT_EQ(s.at("BoxX1").get<int64_t>(), -40000);
+  EXPECT_EQ(s.at("BoxY1").get<int64_t>(), 30);
+  EXPECT_EQ(s.at("BoxX2").get<int64_t>(), 250);
+  EXPECT_EQ(s.at("BoxY2").get<int64_t>(), -7);
   EXPECT_EQ(s.at("BoxLeft").get<int64_t>(), 250);
   EXPECT_EQ(s.at("BoxTop").get<int64_t>(), -7);
   EXPECT_EQ(s.at("BoxRight").get<int64_t>(), 25536);

@@ -113,8 +113,8 @@ TEST(ScriptSession, BoxSelectsTheOwnShipsInsideItAndClicksOnEmptySpaceClearUnles
   }
   const Json& press = p.State(30);
   EXPECT_EQ(press.at("BoxState").get<int64_t>(), 1);
-  EXPECT_EQ(press["BoxX1"].get<int64_t>(), 20 - 192);
-  EXPECT_EQ(press["BoxY1"].get<int64_t>(), 20 - 192);
+  EXPECT_EQ(press.at("BoxX1").get<int64_t>(), 20 - 192);
+  EXPECT_EQ(press.at("BoxY1").get<int64_t>(), 20 - 192);
   for (int f : {31, 32}) {
     EXPECT_EQ(p.State(f).at("BoxState").get<int64_t>(), 1) << f;
     EXPECT_LE(p.State(f).at("mouse").at("x").get<int64_t>(), 279) << f;
@@ -423,8 +423,8 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
 
   const Json& press = p.State(40);
   EXPECT_EQ(press.at("BoxState").get<int64_t>(), 1);
-  EXPECT_EQ(press["BoxX1"].get<int64_t>(), 200);
-  EXPECT_EQ(press["BoxY1"].get<int64_t>(), 100);
+  EXPECT_EQ(press.at("BoxX1").get<int64_t>(), 200);
+  EXPECT_EQ(press.at("BoxY1").get<int64_t>(), 100);
   EXPECT_EQ(press.at("ClickPointX").get<int64_t>(), 200);
   EXPECT_TRUE(press.at("NearClickPoint").get<bool>());
   for (int f = 41; f <= 45; ++f) {
@@ -432,11 +432,11 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
     SCOPED_TRACE(testing::Message() << "frame " << f);
     EXPECT_EQ(s.at("BoxState").get<int64_t>(), 1);
     EXPECT_EQ(s.at("mouse").at("x").get<int64_t>(), 279);
-    EXPECT_EQ(s["BoxX1"].get<int64_t>(), 200);
-    EXPECT_EQ(s["BoxY1"].get<int64_t>(), 100);
+    EXPECT_EQ(s.at("BoxX1").get<int64_t>(), 200);
+    EXPECT_EQ(s.at("BoxY1").get<int64_t>(), 100);
     const int64_t viewBefore = p.State(f - 1).at("ViewX").get<int64_t>();
-    EXPECT_EQ(s["BoxX2"].get<int64_t>(), 279 + viewBefore);
-    EXPECT_EQ(s["BoxY2"].get<int64_t>(), 150);
+    EXPECT_EQ(s.at("BoxX2").get<int64_t>(), 279 + viewBefore);
+    EXPECT_EQ(s.at("BoxY2").get<int64_t>(), 150);
   }
   EXPECT_EQ(p.State(46).at("BoxState").get<int64_t>(), 0);
 
