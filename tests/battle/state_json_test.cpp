@@ -55,7 +55,7 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   for (int frame = 0; frame < 300; ++frame)
     UpdateWorld(g.world, g.rng, g.tables);
   g.world.crafts[1].X = -12.0;
-  g.world.crafts[1].Selected = 2;
+  g.world.crafts[1].Selected = CraftSelected;
   AddExplosion(g.world.explosions, -7, 30, 1);
   AddMarker(g.world.markers, 100.4, -50.5, 70, 6, 5, false);
   g.view.ViewX = -300;
@@ -117,6 +117,17 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   const CraftTable& table = g.world.crafts;
   ASSERT_EQ(s.at("CraftCount").get<int64_t>(), table.CraftCount);
   ASSERT_EQ(s.at("crafts").size(), table.CraftCount);
+  // The field lists below name every field of the records: a record that
+  // grows must be written by tools/headless/state_json.cpp and listed here.
+  static_assert(sizeof(Craft) == 160,
+                "Craft has changed: add its new field to this list and to WriteCraft in "
+                "tools/headless/state_json.cpp, then update this size");
+  static_assert(sizeof(Explosion) == 16,
+                "Explosion has changed: add its new field to this test's list and to "
+                "WriteExplosion in tools/headless/state_json.cpp, then update this size");
+  static_assert(sizeof(Marker) == 20,
+                "Marker has changed: add its new field to this test's list and to WriteMarker "
+                "in tools/headless/state_json.cpp, then update this size");
   const std::vector<std::string> keys = {"index",
                                          "LifeTime",
                                          "Slot",
@@ -204,7 +215,7 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
     EXPECT_EQ(j.at("SavedOffsetDistance").get<int64_t>(), c.SavedOffsetDistance);
     EXPECT_EQ(j.at("Dead").get<bool>(), c.Dead);
     EXPECT_EQ(j.at("SinceHit").get<int64_t>(), c.SinceHit);
-    sawProjectile = sawProjectile || c.Side >= 10;
+    sawProjectile = sawProjectile || IsProjectile(c);
   }
   EXPECT_TRUE(sawProjectile);
 

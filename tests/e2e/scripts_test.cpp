@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/view.h"
 #include "lib/lines.h"
 #include "support/fixture.h"
 #include "support/session.h"
@@ -648,7 +649,7 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
     ASSERT_GT(std::hypot(x2 - x1, y2 - y1), 40) << "craft " << i;
     // The line as the game's line drawing makes it, on an empty page.
     Page line{};
-    DrawLineReal(Clip{0, 0, 279, 199}, x1, y1, x2, y2, 90, line);
+    DrawLineReal(Clip{0, 0, BattleViewRight, ScreenHeight - 1}, x1, y1, x2, y2, 90, line);
     int checked = 0;
     for (int py = 0; py < 200; ++py) {
       for (int px = 0; px < 280; ++px) {

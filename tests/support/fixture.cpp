@@ -154,7 +154,7 @@ std::vector<PixelAt> PixelsOf(const Page& page, uint8_t background) {
   std::vector<PixelAt> pixels;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      uint8_t c = page[static_cast<size_t>(y * 320 + x)];
+      uint8_t c = page[static_cast<size_t>(y * ScreenWidth + x)];
       if (c != background) pixels.push_back(PixelAt{x, y, c});
     }
   }

@@ -69,7 +69,7 @@ Animation Read(const std::filesystem::path& path) {
       for (int x = 0; x < d.Width; ++x) {
         const uint8_t v = image.RasterBits[y * d.Width + x];
         if (v != control.TransparentColor)
-          canvas[static_cast<size_t>((d.Top + y) * 320 + d.Left + x)] = v;
+          canvas[static_cast<size_t>((d.Top + y) * ScreenWidth + d.Left + x)] = v;
       }
     }
     Shown s;

@@ -68,7 +68,7 @@ Area OverlayArea();
 Area CursorArea(int mouseX, int mouseY);
 
 inline uint8_t PixelAt(const Page& page, int x, int y) {
-  return page[static_cast<size_t>(y * 320 + x)];
+  return page[static_cast<size_t>(y * ScreenWidth + x)];
 }
 
 using Pixel = std::pair<int, int>;
