@@ -48,8 +48,8 @@ void ExpectLabels(const Page& screen, const std::vector<Label>& labels, const st
 // The panel right of the battle view, outside the one button: only the page's ground.
 void ExpectPanel(const Page& screen, uint8_t ground, const std::string& what) {
   int wrong = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 280; x < 320; ++x) {
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = BattleViewRight + 1; x < ScreenWidth; ++x) {
       const bool button = x >= 300 && x <= 316 && y >= 170 && y <= 186;
       if (!button && screen[static_cast<size_t>(y * ScreenWidth + x)] != ground) ++wrong;
     }

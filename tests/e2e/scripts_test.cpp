@@ -73,8 +73,8 @@ void ExpectPixels(const Page& page, const std::vector<Pixel>& pixels, uint8_t co
 
 int CountColour(const Page& page, uint8_t colour) {
   int n = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 280; ++x)
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x <= BattleViewRight; ++x)
       n += PixelAt(page, x, y) == colour;
   }
   return n;
@@ -118,7 +118,7 @@ TEST(ScriptSession, BoxSelectsTheOwnShipsInsideItAndClicksOnEmptySpaceClearUnles
   EXPECT_EQ(press.at("BoxY1").get<int64_t>(), 20 - 192);
   for (int f : {31, 32}) {
     EXPECT_EQ(p.State(f).at("BoxState").get<int64_t>(), 1) << f;
-    EXPECT_LE(p.State(f).at("mouse").at("x").get<int64_t>(), 279) << f;
+    EXPECT_LE(p.State(f).at("mouse").at("x").get<int64_t>(), BattleViewRight) << f;
   }
 
   // The box closes in frame 33 with the sizes the ships were drawn with in frame 32.
@@ -432,11 +432,11 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
     const Json& s = p.State(f);
     SCOPED_TRACE(testing::Message() << "frame " << f);
     EXPECT_EQ(s.at("BoxState").get<int64_t>(), 1);
-    EXPECT_EQ(s.at("mouse").at("x").get<int64_t>(), 279);
+    EXPECT_EQ(s.at("mouse").at("x").get<int64_t>(), BattleViewRight);
     EXPECT_EQ(s.at("BoxX1").get<int64_t>(), 200);
     EXPECT_EQ(s.at("BoxY1").get<int64_t>(), 100);
     const int64_t viewBefore = p.State(f - 1).at("ViewX").get<int64_t>();
-    EXPECT_EQ(s.at("BoxX2").get<int64_t>(), 279 + viewBefore);
+    EXPECT_EQ(s.at("BoxX2").get<int64_t>(), BattleViewRight + viewBefore);
     EXPECT_EQ(s.at("BoxY2").get<int64_t>(), 150);
   }
   EXPECT_EQ(p.State(46).at("BoxState").get<int64_t>(), 0);
@@ -497,8 +497,8 @@ TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
     EXPECT_EQ(PixelAt(map, px.first, px.second), colour) << px.first << ", " << px.second;
   }
   int stray = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 280; ++x) {
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x <= BattleViewRight; ++x) {
       const uint8_t c = PixelAt(map, x, y);
       if (c >= 1 && c <= 8 && !expected.count({x, y})) ++stray;
     }
@@ -534,7 +534,7 @@ TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
                {session::OverlayArea(), session::CursorArea(300, 150)}, "the map marker");
 
   // The left button on the panel moves the view as if at column 279.
-  EXPECT_EQ(p.State(17).at("ViewX").get<int64_t>(), (279 - 139) * 10 - 139);
+  EXPECT_EQ(p.State(17).at("ViewX").get<int64_t>(), (BattleViewRight - 139) * 10 - 139);
   EXPECT_EQ(p.State(17).at("ViewY").get<int64_t>(), (150 - 100) * 10 - 100);
 
   // Releasing Alt: the command view at the view the map chose, markers cleared.
@@ -651,8 +651,8 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
     Page line{};
     DrawLineReal(Clip{0, 0, BattleViewRight, ScreenHeight - 1}, x1, y1, x2, y2, 90, line);
     int checked = 0;
-    for (int py = 0; py < 200; ++py) {
-      for (int px = 0; px < 280; ++px) {
+    for (int py = 0; py < ScreenHeight; ++py) {
+      for (int px = 0; px <= BattleViewRight; ++px) {
         if (PixelAt(line, px, py) != 90 || px == mx || py == my) continue;
         bool nearShip = false;
         for (int j = 1; j <= static_cast<int>(s.at("crafts").size()); ++j) {

@@ -80,7 +80,7 @@ TEST(DrawText, OnlyInkIsWrittenAndTheClipWindowApplies) {
   DrawText(play, 275, 10, "E", 29, page);
   std::vector<PixelAt> expected;
   for (const PixelAt& p : GlyphAt(275, 10, "XXXXX X.... XXXX. X.... XXXXX", 29)) {
-    if (p.X <= 279) expected.push_back(p);
+    if (p.X <= BattleViewRight) expected.push_back(p);
   }
   EXPECT_EQ(fixture::PixelsOf(page, 3), fixture::Sorted(expected));
 }

@@ -57,7 +57,7 @@ TEST(DrawLine, PixelsOutsideTheClipWindowAreDropped) {
   Page page{};
   DrawLine(play, 270, 5, 290, 5, 9, page);
   std::vector<Point> expected;
-  for (int x = 270; x <= 279; ++x)
+  for (int x = 270; x <= BattleViewRight; ++x)
     expected.push_back({x, 5});
   EXPECT_EQ(fixture::PixelsOf(page), Pixels(expected, 9));
 }

@@ -88,7 +88,7 @@ void ExpectSameAsPlain(const Store& s, int n, const std::vector<std::pair<double
                        const Clip& clip) {
   Page background{};
   for (size_t i = 0; i < background.size(); ++i)
-    background[i] = static_cast<uint8_t>(i * 7 + i / 320);
+    background[i] = static_cast<uint8_t>(i * 7 + i / ScreenWidth);
   for (const auto& [x, y] : at) {
     for (int angle = 0; angle <= 360; ++angle) {
       Page plain = background;
@@ -147,8 +147,8 @@ TEST(D2DDrawRotated, OtherClipWindowsDrawLikeThePlainAlgorithm) {
   SeedRandom(rng, 77);
   const int n = LoadRandomPicture(s, rng, 30);
   const std::vector<std::pair<double, double>> at = {{10.0, 10.0}, {2.5, 3.5}, {315.0, 195.0}};
-  for (const Clip& clip : {Clip{0, 0, 319, 199}, Clip{-5, -3, 12, 9}, Clip{6, 4, 5, 100},
-                           Clip{0, 0, 0, 0}, Clip{4, 6, 20, 12}}) {
+  for (const Clip& clip : {Clip{0, 0, ScreenWidth - 1, ScreenHeight - 1}, Clip{-5, -3, 12, 9},
+                           Clip{6, 4, 5, 100}, Clip{0, 0, 0, 0}, Clip{4, 6, 20, 12}}) {
     ExpectSameAsPlain(s, n, at, clip);
     ExpectSameAsPlain(s, n, {{10.0, 9.0}, {13.0, 4.0}, {316.0, 195.0}}, clip);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "draw/view.h"
 #include "support/fixture.h"
 
 namespace session {
@@ -129,10 +130,12 @@ std::vector<Pixel> StraightLine(int x1, int y1, int x2, int y2) {
 std::vector<Pixel> CrosshairPixels(int x, int y, int halfWidth, int halfHeight) {
   std::vector<Pixel> all;
   for (const auto& line :
-       {StraightLine(0, y, x - halfWidth, y), StraightLine(x + halfWidth, y, 279, y),
-        StraightLine(x, 0, x, y - halfHeight), StraightLine(x, y + halfHeight, x, 199)}) {
+       {StraightLine(0, y, x - halfWidth, y), StraightLine(x + halfWidth, y, BattleViewRight, y),
+        StraightLine(x, 0, x, y - halfHeight),
+        StraightLine(x, y + halfHeight, x, ScreenHeight - 1)}) {
     for (const Pixel& p : line) {
-      if (p.first >= 0 && p.first <= 279 && p.second >= 0 && p.second <= 199) all.push_back(p);
+      if (p.first >= 0 && p.first <= BattleViewRight && p.second >= 0 && p.second < ScreenHeight)
+        all.push_back(p);
     }
   }
   return all;

@@ -50,7 +50,7 @@ TEST(AltView, ViewRectangleFollowsTheViewAndTheScale) {
     MapFrame(u);
     EXPECT_EQ(u.Pixel(c.l, c.t), 8) << c.viewX;
     EXPECT_EQ(u.Pixel(c.l, std::min(c.b, 199)), 8) << c.viewX;
-    if (c.r <= 279) {
+    if (c.r <= BattleViewRight) {
       EXPECT_EQ(u.Pixel(c.r, c.t), 8) << c.viewX;
       EXPECT_EQ(u.Pixel(c.r, c.b), 8) << c.viewX;
       EXPECT_EQ(u.Pixel(c.r + 1, c.t), 0) << c.viewX;

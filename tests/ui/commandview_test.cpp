@@ -265,11 +265,11 @@ TEST(CommandView, TheMouseIsHeldToTheBattleViewWhileTheButtonIsDown) {
   EXPECT_EQ(u.g().mouse.MouseCX, 200);  // halved again after the window call
   u.Mouse(319, 100);
   u.Frame();
-  EXPECT_EQ(u.g().mouse.MouseCX, 279);
+  EXPECT_EQ(u.g().mouse.MouseCX, BattleViewRight);
   u.Release(LeftButton);
   u.Frame();
   EXPECT_EQ(u.pc().Mouse().MaxX, 638);
-  EXPECT_EQ(u.g().mouse.MouseCX, 279);
+  EXPECT_EQ(u.g().mouse.MouseCX, BattleViewRight);
 }
 
 TEST(CommandView, APressOverThePanelStartsNoBox) {
