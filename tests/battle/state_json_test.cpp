@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@ namespace {
 
 // Read back with the order of each object's keys kept.
 using Json = nlohmann::ordered_json;
+
+// A whole number of the state: the writer writes it without a point or an
+// exponent, so it reads back as an integer.
+int64_t Int(const Json& v) {
+  if (!v.is_number_integer()) throw std::runtime_error("not a whole number: " + v.dump());
+  return v.get<int64_t>();
+}
 
 std::vector<std::string> Keys(const Json& object) {
   std::vector<std::string> keys;
@@ -88,34 +96,34 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   EXPECT_NE(text.str().find("\"X\": -12.0,"), std::string::npos) << "whole reals stay reals";
   Json s = Json::parse(text.str());
 
-  EXPECT_EQ(s.at("frame").get<int64_t>(), 120);
-  EXPECT_EQ(s.at("ViewX").get<int64_t>(), -300);
-  EXPECT_EQ(s.at("ViewY").get<int64_t>(), 45);
-  EXPECT_EQ(s.at("CameraMode").get<int64_t>(), 2);
-  EXPECT_EQ(s.at("CameraCraft").get<int64_t>(), 17);
-  EXPECT_EQ(s.at("MapScale").get<int64_t>(), 42);
-  EXPECT_EQ(s.at("PointedCraft").get<int64_t>(), 3);
+  EXPECT_EQ(Int(s.at("frame")), 120);
+  EXPECT_EQ(Int(s.at("ViewX")), -300);
+  EXPECT_EQ(Int(s.at("ViewY")), 45);
+  EXPECT_EQ(Int(s.at("CameraMode")), 2);
+  EXPECT_EQ(Int(s.at("CameraCraft")), 17);
+  EXPECT_EQ(Int(s.at("MapScale")), 42);
+  EXPECT_EQ(Int(s.at("PointedCraft")), 3);
   EXPECT_TRUE(s.at("GroupMode").get<bool>());
   EXPECT_TRUE(s.at("ShowTargetLines").get<bool>());
-  EXPECT_EQ(s.at("BoxState").get<int64_t>(), 2);
-  EXPECT_EQ(s.at("BoxX1").get<int64_t>(), -40000);
-  EXPECT_EQ(s.at("BoxY1").get<int64_t>(), 30);
-  EXPECT_EQ(s.at("BoxX2").get<int64_t>(), 250);
-  EXPECT_EQ(s.at("BoxY2").get<int64_t>(), -7);
-  EXPECT_EQ(s.at("BoxLeft").get<int64_t>(), 250);
-  EXPECT_EQ(s.at("BoxTop").get<int64_t>(), -7);
-  EXPECT_EQ(s.at("BoxRight").get<int64_t>(), 25536);
-  EXPECT_EQ(s.at("BoxBottom").get<int64_t>(), 30);
-  EXPECT_EQ(s.at("ClickPointX").get<int64_t>(), -1);
-  EXPECT_EQ(s.at("ClickPointY").get<int64_t>(), 88);
+  EXPECT_EQ(Int(s.at("BoxState")), 2);
+  EXPECT_EQ(Int(s.at("BoxX1")), -40000);
+  EXPECT_EQ(Int(s.at("BoxY1")), 30);
+  EXPECT_EQ(Int(s.at("BoxX2")), 250);
+  EXPECT_EQ(Int(s.at("BoxY2")), -7);
+  EXPECT_EQ(Int(s.at("BoxLeft")), 250);
+  EXPECT_EQ(Int(s.at("BoxTop")), -7);
+  EXPECT_EQ(Int(s.at("BoxRight")), 25536);
+  EXPECT_EQ(Int(s.at("BoxBottom")), 30);
+  EXPECT_EQ(Int(s.at("ClickPointX")), -1);
+  EXPECT_EQ(Int(s.at("ClickPointY")), 88);
   EXPECT_TRUE(s.at("NearClickPoint").get<bool>());
-  EXPECT_EQ(s.at("LastOrder").get<int64_t>(), 3);
-  EXPECT_EQ(s.at("mouse").at("x").get<int64_t>(), 140);
-  EXPECT_EQ(s.at("mouse").at("y").get<int64_t>(), 199);
-  EXPECT_EQ(s.at("mouse").at("buttons").get<int64_t>(), 5);
+  EXPECT_EQ(Int(s.at("LastOrder")), 3);
+  EXPECT_EQ(Int(s.at("mouse").at("x")), 140);
+  EXPECT_EQ(Int(s.at("mouse").at("y")), 199);
+  EXPECT_EQ(Int(s.at("mouse").at("buttons")), 5);
 
   const CraftTable& table = g.world.crafts;
-  ASSERT_EQ(s.at("CraftCount").get<int64_t>(), table.CraftCount);
+  ASSERT_EQ(Int(s.at("CraftCount")), table.CraftCount);
   ASSERT_EQ(s.at("crafts").size(), table.CraftCount);
   // The field lists below name every field of the records: a record that
   // grows must be written by tools/headless/state_json.cpp and listed here.
@@ -171,23 +179,23 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
     const Craft& c = table[i];
     SCOPED_TRACE(testing::Message() << "craft " << i);
     ASSERT_EQ(Keys(j), keys);
-    EXPECT_EQ(j.at("index").get<int64_t>(), i);
-    EXPECT_EQ(j.at("LifeTime").get<int64_t>(), c.LifeTime);
-    EXPECT_EQ(j.at("Slot").get<int64_t>(), c.Slot);
-    EXPECT_EQ(j.at("Group").get<int64_t>(), c.Group);
-    EXPECT_EQ(j.at("Side").get<int64_t>(), c.Side);
-    EXPECT_EQ(j.at("Selected").get<int64_t>(), c.Selected);
+    EXPECT_EQ(Int(j.at("index")), i);
+    EXPECT_EQ(Int(j.at("LifeTime")), c.LifeTime);
+    EXPECT_EQ(Int(j.at("Slot")), c.Slot);
+    EXPECT_EQ(Int(j.at("Group")), c.Group);
+    EXPECT_EQ(Int(j.at("Side")), c.Side);
+    EXPECT_EQ(Int(j.at("Selected")), c.Selected);
     EXPECT_EQ(j.at("X").get<double>(), c.X);
     EXPECT_EQ(j.at("Y").get<double>(), c.Y);
     EXPECT_EQ(j.at("Heading").get<double>(), c.Heading);
-    EXPECT_EQ(j.at("Width").get<int64_t>(), c.Width);
-    EXPECT_EQ(j.at("Height").get<int64_t>(), c.Height);
-    EXPECT_EQ(j.at("Shield").get<int64_t>(), c.Shield);
-    EXPECT_EQ(j.at("Hull").get<int64_t>(), c.Hull);
-    EXPECT_EQ(j.at("MaxShield").get<int64_t>(), c.MaxShield);
-    EXPECT_EQ(j.at("MaxHull").get<int64_t>(), c.MaxHull);
-    EXPECT_EQ(j.at("Kind").get<int64_t>(), c.Kind);
-    EXPECT_EQ(j.at("IdleTicks").get<int64_t>(), c.IdleTicks);
+    EXPECT_EQ(Int(j.at("Width")), c.Width);
+    EXPECT_EQ(Int(j.at("Height")), c.Height);
+    EXPECT_EQ(Int(j.at("Shield")), c.Shield);
+    EXPECT_EQ(Int(j.at("Hull")), c.Hull);
+    EXPECT_EQ(Int(j.at("MaxShield")), c.MaxShield);
+    EXPECT_EQ(Int(j.at("MaxHull")), c.MaxHull);
+    EXPECT_EQ(Int(j.at("Kind")), c.Kind);
+    EXPECT_EQ(Int(j.at("IdleTicks")), c.IdleTicks);
     EXPECT_EQ(j.at("Speed").get<double>(), c.Speed);
     EXPECT_EQ(j.at("MaxSpeed").get<double>(), c.MaxSpeed);
     EXPECT_EQ(j.at("TurnRate").get<double>(), c.TurnRate);
@@ -195,26 +203,26 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
     for (int w = 1; w <= 2; ++w) {
       const Json& m = j.at("Weapons").at(w - 1);
       EXPECT_EQ(Keys(m), (std::vector<std::string>{"Type", "Cooldown", "Colour"}));
-      EXPECT_EQ(m.at("Type").get<int64_t>(), c.Weapons[w].Type);
-      EXPECT_EQ(m.at("Cooldown").get<int64_t>(), c.Weapons[w].Cooldown);
-      EXPECT_EQ(m.at("Colour").get<int64_t>(), c.Weapons[w].Colour);
+      EXPECT_EQ(Int(m.at("Type")), c.Weapons[w].Type);
+      EXPECT_EQ(Int(m.at("Cooldown")), c.Weapons[w].Cooldown);
+      EXPECT_EQ(Int(m.at("Colour")), c.Weapons[w].Colour);
     }
-    EXPECT_EQ(j.at("Mode").get<int64_t>(), c.Mode);
-    EXPECT_EQ(j.at("SavedMode").get<int64_t>(), c.SavedMode);
-    EXPECT_EQ(j.at("Target").get<int64_t>(), c.Target);
-    EXPECT_EQ(j.at("SavedTarget").get<int64_t>(), c.SavedTarget);
+    EXPECT_EQ(Int(j.at("Mode")), c.Mode);
+    EXPECT_EQ(Int(j.at("SavedMode")), c.SavedMode);
+    EXPECT_EQ(Int(j.at("Target")), c.Target);
+    EXPECT_EQ(Int(j.at("SavedTarget")), c.SavedTarget);
     EXPECT_EQ(j.at("GoalX").get<double>(), c.GoalX);
     EXPECT_EQ(j.at("GoalY").get<double>(), c.GoalY);
     EXPECT_EQ(j.at("GoalBearing").get<double>(), c.GoalBearing);
     EXPECT_EQ(j.at("GoalDistance").get<double>(), c.GoalDistance);
     EXPECT_EQ(j.at("SavedGoalX").get<double>(), c.SavedGoalX);
     EXPECT_EQ(j.at("SavedGoalY").get<double>(), c.SavedGoalY);
-    EXPECT_EQ(j.at("OffsetAngle").get<int64_t>(), c.OffsetAngle);
-    EXPECT_EQ(j.at("OffsetDistance").get<int64_t>(), c.OffsetDistance);
-    EXPECT_EQ(j.at("SavedOffsetAngle").get<int64_t>(), c.SavedOffsetAngle);
-    EXPECT_EQ(j.at("SavedOffsetDistance").get<int64_t>(), c.SavedOffsetDistance);
+    EXPECT_EQ(Int(j.at("OffsetAngle")), c.OffsetAngle);
+    EXPECT_EQ(Int(j.at("OffsetDistance")), c.OffsetDistance);
+    EXPECT_EQ(Int(j.at("SavedOffsetAngle")), c.SavedOffsetAngle);
+    EXPECT_EQ(Int(j.at("SavedOffsetDistance")), c.SavedOffsetDistance);
     EXPECT_EQ(j.at("Dead").get<bool>(), c.Dead);
-    EXPECT_EQ(j.at("SinceHit").get<int64_t>(), c.SinceHit);
+    EXPECT_EQ(Int(j.at("SinceHit")), c.SinceHit);
     sawProjectile = sawProjectile || IsProjectile(c);
   }
   EXPECT_TRUE(sawProjectile);
@@ -225,27 +233,27 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
     const Json& j = s.at("explosions").at(i - 1);
     EXPECT_EQ(Keys(j),
               (std::vector<std::string>{"X", "Y", "FramesLeft", "Kind", "Width", "Height"}));
-    EXPECT_EQ(j.at("X").get<int64_t>(), e.Explosions[i].X);
-    EXPECT_EQ(j.at("Y").get<int64_t>(), e.Explosions[i].Y);
-    EXPECT_EQ(j.at("FramesLeft").get<int64_t>(), e.Explosions[i].FramesLeft);
-    EXPECT_EQ(j.at("Kind").get<int64_t>(), e.Explosions[i].Kind);
-    EXPECT_EQ(j.at("Width").get<int64_t>(), e.Explosions[i].Width);
-    EXPECT_EQ(j.at("Height").get<int64_t>(), e.Explosions[i].Height);
+    EXPECT_EQ(Int(j.at("X")), e.Explosions[i].X);
+    EXPECT_EQ(Int(j.at("Y")), e.Explosions[i].Y);
+    EXPECT_EQ(Int(j.at("FramesLeft")), e.Explosions[i].FramesLeft);
+    EXPECT_EQ(Int(j.at("Kind")), e.Explosions[i].Kind);
+    EXPECT_EQ(Int(j.at("Width")), e.Explosions[i].Width);
+    EXPECT_EQ(Int(j.at("Height")), e.Explosions[i].Height);
   }
   const Json& last = s.at("explosions").at(e.ExplosionCount - 1);
-  EXPECT_EQ(last.at("X").get<int64_t>(), -7);
-  EXPECT_EQ(last.at("FramesLeft").get<int64_t>(), 7);
+  EXPECT_EQ(Int(last.at("X")), -7);
+  EXPECT_EQ(Int(last.at("FramesLeft")), 7);
 
   ASSERT_EQ(s.at("markers").size(), 1u);
   const Json& m = s.at("markers").at(0);
   EXPECT_EQ(Keys(m), (std::vector<std::string>{"Colour", "HalfWidth", "HalfHeight", "FramesLeft",
                                                "X", "Y", "InWorld"}));
-  EXPECT_EQ(m.at("Colour").get<int64_t>(), 70);
-  EXPECT_EQ(m.at("HalfWidth").get<int64_t>(), 6);
-  EXPECT_EQ(m.at("HalfHeight").get<int64_t>(), 5);
-  EXPECT_EQ(m.at("FramesLeft").get<int64_t>(), 20);
-  EXPECT_EQ(m.at("X").get<int64_t>(), 100);
-  EXPECT_EQ(m.at("Y").get<int64_t>(), -51);
+  EXPECT_EQ(Int(m.at("Colour")), 70);
+  EXPECT_EQ(Int(m.at("HalfWidth")), 6);
+  EXPECT_EQ(Int(m.at("HalfHeight")), 5);
+  EXPECT_EQ(Int(m.at("FramesLeft")), 20);
+  EXPECT_EQ(Int(m.at("X")), 100);
+  EXPECT_EQ(Int(m.at("Y")), -51);
   EXPECT_FALSE(m.at("InWorld").get<bool>());
 }
 
@@ -253,13 +261,13 @@ TEST_F(StateJson, AnEmptyBattleIsStillAWholeDocument) {
   std::ostringstream text;
   WriteStateJson(*game, 0, text);
   Json s = Json::parse(text.str());
-  EXPECT_EQ(s.at("frame").get<int64_t>(), 0);
-  EXPECT_EQ(s.at("CraftCount").get<int64_t>(), 0);
+  EXPECT_EQ(Int(s.at("frame")), 0);
+  EXPECT_EQ(Int(s.at("CraftCount")), 0);
   EXPECT_EQ(s.at("crafts").size(), 0u);
   EXPECT_EQ(s.at("explosions").size(), 0u);
   EXPECT_EQ(s.at("markers").size(), 0u);
-  EXPECT_EQ(s.at("MapScale").get<int64_t>(), 9);
-  EXPECT_EQ(s.at("CameraMode").get<int64_t>(), 1);
+  EXPECT_EQ(Int(s.at("MapScale")), 9);
+  EXPECT_EQ(Int(s.at("CameraMode")), 1);
   EXPECT_FALSE(s.at("GroupMode").get<bool>());
 }
 
