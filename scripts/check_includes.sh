@@ -40,6 +40,8 @@ else
     \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print | sed 's|^\./||')
 fi
 
+((${#files[@]} > 0)) || exit 0
+
 failures=0
 fail() {  # fail FILE:LINE INCLUDE WHY
   echo "$1: #include $2: $3"
@@ -75,7 +77,7 @@ while IFS= read -r hit; do
     { [[ $inc == tests/* ]] || [[ -e tests/$inc && ! -e $inc && ! -e $(dirname "$file")/$inc ]]; }; then
     fail "$where" "$shown" "tools/ and bench/ include nothing from tests/"
   fi
-done < <(grep -nH -E '^[[:space:]]*#[[:space:]]*include' "${files[@]}")
+done < <(grep -snH -E '^[[:space:]]*#[[:space:]]*include' "${files[@]}")
 
 if ((failures > 0)); then
   echo "check_includes: $failures include(s) break the include rules" >&2
