@@ -23,7 +23,7 @@ bool IsEnemy(const CraftTable& table, int c, int j) {
   if (!LiveCraft(table, j)) return false;
   uint8_t side = table[j].Side;
   if (table[c].Side == 1) return side == 2;
-  if (table[c].Side == 2) return side < 10 && side != 2;
+  if (table[c].Side == 2) return !IsProjectile(table[j]) && side != 2;
   return false;
 }
 

@@ -21,7 +21,7 @@ void InitCraft(CraftTable& table, const Tables& tables, int c, double x, double 
   k.GoalY = k.Y - tables.CosTable[r];
   k.GoalDistance = 0.0;
   k.GoalBearing = 0.0;
-  k.Selected = 0;
+  k.Selected = CraftNotSelected;
   k.Group = 255;
   k.Speed = 0.0;
   k.MaxSpeed = 3.0;

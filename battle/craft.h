@@ -19,11 +19,24 @@ constexpr uint8_t ModeHold = 4;
 constexpr uint8_t ModeMove = 5;
 constexpr uint8_t ModeProjectile = 10;
 
+// The types of weapon a mount carries, which are also the projectile types.
+constexpr uint8_t NoWeapon = 0;
+constexpr uint8_t Beam = 1;
+constexpr uint8_t Bolt = 2;
+constexpr uint8_t Missile = 3;
+constexpr uint8_t Torpedo = 4;
+
+// A craft's Selected field.
+constexpr uint8_t CraftNotSelected = 0;
+constexpr uint8_t CraftSelected = 2;
+
 // One weapon mount.
 struct Weapon {
-  uint8_t Type = 0;  // 0 none, 1 beam, 2 bolt, 3 missile, 4 torpedo
+  uint8_t Type = NoWeapon;  // NoWeapon, Beam, Bolt, Missile or Torpedo
   uint16_t Cooldown = 0;
   uint8_t Colour = 0;
+
+  bool operator==(const Weapon&) const = default;
 };
 
 struct Craft {
@@ -31,7 +44,7 @@ struct Craft {
   uint16_t Slot = 0;
   uint8_t Group = 255;
   uint8_t Side = 0;
-  uint8_t Selected = 0;
+  uint8_t Selected = CraftNotSelected;
   double X = 0.0;
   double Y = 0.0;
   double Heading = 0.0;
@@ -63,7 +76,22 @@ struct Craft {
   int16_t SavedOffsetDistance = 0;
   bool Dead = false;
   uint16_t SinceHit = 100;
+
+  bool operator==(const Craft&) const = default;
 };
+
+// A projectile's Side is ten times the side it was fired at: it hits the
+// ships of that side, and no side of ships reaches ten.
+constexpr int ProjectileSideFactor = 10;
+
+// The Side of a projectile fired at the ships of the given side.
+constexpr int ProjectileSide(int side) {
+  return side * ProjectileSideFactor;
+}
+
+inline bool IsProjectile(const Craft& c) {
+  return c.Side >= ProjectileSideFactor;
+}
 
 struct CraftTable {
   std::array<Craft, MaxCrafts + 1> Crafts{};  // entries 1..MaxCrafts; entry 0 is not used

@@ -37,7 +37,7 @@ bool BoxesOverlap(const Craft& p, const Craft& t) {
 uint16_t LaunchProjectile(CraftTable& table, RandomGen& rng, const Tables& t, double x, double y,
                           double heading, uint8_t side, int16_t target, uint8_t type,
                           uint8_t colour) {
-  if (type == 0) return 0;
+  if (type == NoWeapon) return 0;
   if (type >= ProjectileTable.size()) return 0;  // no mount carries another type
   if (table.CraftCount == MaxCrafts) return 0;
   table.CraftCount = static_cast<uint16_t>(table.CraftCount + 1);
@@ -46,7 +46,7 @@ uint16_t LaunchProjectile(CraftTable& table, RandomGen& rng, const Tables& t, do
   Craft& p = table[index];
   const ProjectileType& row = ProjectileTable[type];
   p.Slot = static_cast<uint16_t>(index);
-  p.Side = Low8(int64_t{side} * 10);
+  p.Side = Low8(ProjectileSide(side));
   p.Target = target;
   p.Weapons[1].Type = type;
   p.Kind = static_cast<int16_t>(-type);
@@ -86,7 +86,7 @@ void ResolveHits(CraftTable& table) {
   const int n = table.CraftCount;
   for (int i = 1; i <= n; ++i) {
     const Craft& p = table[i];
-    if (p.Side < 10) continue;
+    if (!IsProjectile(p)) continue;
     if (p.Weapons[1].Type == Beam) {
       // A beam makes no hit test: it burns its target every frame it exists.
       if (p.Target != 0 && LiveCraft(table, p.Target)) {
@@ -98,7 +98,7 @@ void ResolveHits(CraftTable& table) {
     }
     for (int j = 1; j <= table.CraftCount; ++j) {
       Craft& target = table[j];
-      if (target.Side * 10 == p.Side && BoxesOverlap(p, target)) {
+      if (ProjectileSide(target.Side) == p.Side && BoxesOverlap(p, target)) {
         table[i].Dead = true;
         ApplyDamage(p, target);
         target.SinceHit = 0;

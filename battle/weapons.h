@@ -10,12 +10,6 @@
 #include "math/random.h"
 #include "math/tables.h"
 
-// Projectile types; a mount of type 0 carries no weapon.
-constexpr uint8_t Beam = 1;
-constexpr uint8_t Bolt = 2;
-constexpr uint8_t Missile = 3;
-constexpr uint8_t Torpedo = 4;
-
 // A mount fires only while its ship's goal (the target) is nearer than this.
 constexpr double FireRange = 100.0;
 // A beam's goal point lies up to this many pixels off its target's centre.

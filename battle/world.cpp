@@ -13,7 +13,7 @@ void RemoveCraft(World& w, int i) {
   const Craft& dead = table[i];
   const int32_t px = Low32(RoundAway(dead.X));
   const int32_t py = Low32(RoundAway(dead.Y));
-  if (dead.Side < 10) {
+  if (!IsProjectile(dead)) {
     AddExplosion(w.explosions, px, py, 2);
   } else if (dead.Weapons[1].Type != Beam && dead.Weapons[1].Type != Bolt) {
     AddExplosion(w.explosions, px, py, 1);  // missiles and torpedoes

@@ -18,6 +18,8 @@ struct Explosion {
   uint16_t Kind = 0;  // 1 small (a projectile), 2 large (a ship)
   uint16_t Width = 5;
   uint16_t Height = 5;
+
+  bool operator==(const Explosion&) const = default;
 };
 
 struct Marker {
@@ -28,6 +30,8 @@ struct Marker {
   int32_t X = 0;
   int32_t Y = 0;
   bool InWorld = true;
+
+  bool operator==(const Marker&) const = default;
 };
 
 struct ExplosionTable {

@@ -66,7 +66,7 @@ void BM_FrameDrawing(benchmark::State& state) {
   Page back{};
   Page background{};
   ClearPage(background, 3);
-  Clip clip{0, 0, 279, 199};
+  Clip clip{0, 0, BattleViewRight, ScreenHeight - 1};
   View view{0, 0};
   DrawState drawState;
   RandomGen rng;
@@ -122,7 +122,7 @@ int64_t DrawnPoints(const Dreh2D& d, int n) {
 void BM_D2DDrawRotated(benchmark::State& state) {
   Pictures p;
   Page page{};
-  const Clip clip{0, 0, 279, 199};
+  const Clip clip{0, 0, BattleViewRight, ScreenHeight - 1};
   int angle = 0;
   int16_t spanX = 0;
   int16_t spanY = 0;
@@ -161,7 +161,7 @@ void BM_D2DDrawRotatedGamePictures(benchmark::State& state) {
   for (int n = 1; n <= kPictures; ++n)
     drawnOf[n] = DrawnPoints(d, n);
   Page page{};
-  const Clip clip{0, 0, 279, 199};
+  const Clip clip{0, 0, BattleViewRight, ScreenHeight - 1};
   int angle = 0;
   int16_t spanX = 0;
   int16_t spanY = 0;

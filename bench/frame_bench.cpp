@@ -82,7 +82,7 @@ void BM_FrameMelee300InView(benchmark::State& state) {
   };
   topUp();
   for (int i = 1; i <= crafts.CraftCount; ++i)
-    crafts[i].Selected = 2;  // brackets too
+    crafts[i].Selected = CraftSelected;  // brackets too
   for (auto _ : state) {
     RunFrame(g);
     topUp();

@@ -49,11 +49,11 @@ uint8_t SideColour(uint8_t side) {
       return 40;
     case 4:
       return 50;
-    case 20:
+    case ProjectileSide(2):
       return 170;
-    case 30:
+    case ProjectileSide(3):
       return 170;
-    case 40:
+    case ProjectileSide(4):
       return 160;
     default:
       return 5;
@@ -65,7 +65,7 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
   const double sx = c.X - view.ViewX;
   const double sy = c.Y - view.ViewY;
 
-  if (state.ShowTargetLines && c.Side < 10 && c.Selected == 2) {
+  if (state.ShowTargetLines && !IsProjectile(c) && c.Selected == CraftSelected) {
     DrawLineReal(clip, sx, sy, c.GoalX - view.ViewX, c.GoalY - view.ViewY, 90, page);
   }
 
@@ -76,16 +76,16 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
   if (c.Kind < 0) {
     const uint8_t k = c.Weapons[1].Colour;
     switch (c.Weapons[1].Type) {
-      case 1:  // beam
+      case Beam:
         DrawLineReal(clip, sx, sy, c.GoalX - view.ViewX, c.GoalY - view.ViewY, k, page);
         break;
-      case 2:  // bolt
+      case Bolt:
         DrawBolt(page, clip, sx, sy, c.Heading, k, t);
         break;
-      case 3:  // missile
+      case Missile:
         DrawFlicker(page, clip, sx, sy, 2, 1.0, k, t, rng);
         break;
-      case 4:  // torpedo
+      case Torpedo:
         DrawFlicker(page, clip, sx, sy, 3, 2.0, k, t, rng);
         break;
       default:
@@ -103,9 +103,9 @@ void DrawCraft(Page& page, Craft& c, const Clip& clip, const View& view, const D
     c.Height = static_cast<uint16_t>(spanY);
   }
 
-  if (c.Selected != 0) DrawBrackets(c.Selected, page, c, clip, view);
+  if (c.Selected != CraftNotSelected) DrawBrackets(c.Selected, page, c, clip, view);
 
-  if (state.ShowStatusBars && c.Side < 10 && c.SinceHit < 70) {
+  if (state.ShowStatusBars && !IsProjectile(c) && c.SinceHit < 70) {
     DrawStatusBars(page, c, clip, view, state);
   }
 }

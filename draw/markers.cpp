@@ -6,8 +6,8 @@
 namespace {
 
 // The battle view's fixed right and bottom edges, for the marker lines.
-constexpr int32_t kViewRight = 279;
-constexpr int32_t kViewBottom = 199;
+constexpr int32_t kViewRight = BattleViewRight;
+constexpr int32_t kViewBottom = ScreenHeight - 1;
 
 // Sums of 32-bit signed values, wrapping as 32-bit arithmetic does.
 int32_t Sum32(int64_t v) {

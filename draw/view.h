@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The battle view's last column: the panel lies right of it, up to the
+// screen's edge.
+constexpr int16_t BattleViewRight = 279;
+
 struct View {
   int32_t ViewX = 0;
   int32_t ViewY = 0;

@@ -16,8 +16,8 @@ constexpr int MaxPages = 5;
 struct Clip {
   int16_t ClipLeft = 0;
   int16_t ClipTop = 0;
-  int16_t ClipRight = 319;
-  int16_t ClipBottom = 199;
+  int16_t ClipRight = ScreenWidth - 1;
+  int16_t ClipBottom = ScreenHeight - 1;
 };
 
 struct Vga {
@@ -37,7 +37,7 @@ inline Page& ScreenPage(PC& pc) {
 // compared as unsigned 16-bit numbers, so a negative coordinate is outside.
 inline void PutPixel(const Clip& c, uint16_t x, uint16_t y, uint8_t colour, Page& page) {
   if (x > c.ClipRight || y > c.ClipBottom || x < c.ClipLeft || y < c.ClipTop) return;
-  page[static_cast<size_t>(y) * 320 + x] = colour;
+  page[static_cast<size_t>(y) * ScreenWidth + x] = colour;
 }
 
 // Copies all 64,000 bytes; a copy to the screen is presented by the backend.

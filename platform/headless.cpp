@@ -26,7 +26,7 @@ void HeadlessBackend::FrameStart(PC& pc, uint32_t frame) {
   if (frame == 1 && OnFrameEnd) OnFrameEnd(0);
   script_.Play(pc, frame);
   if (lastFrame_ != 0 && frame == lastFrame_) {
-    pc.Keyboard().Push(KeyStroke{0x1B, 0x01});
+    pc.Keyboard().Push(EscStroke);
     pc.QuitRequested = true;
   }
 }

@@ -213,7 +213,7 @@ KeyResult TranslateKeyDown(HostKey key, char32_t layoutChar, KeyModifiers mods) 
   if (IsGreyKey(key)) return Stroke(0xE0, scan);
   switch (key) {
     case HostKey::Escape:
-      return Stroke(0x1B, scan);
+      return Stroke(EscStroke.Char, scan);
     case HostKey::Enter:
       return Stroke(0x0D, scan);
     case HostKey::Backspace:

@@ -14,7 +14,10 @@
 #include <mutex>
 #include <optional>
 
-using Page = std::array<uint8_t, 64000>;       // 320 x 200, one palette index per pixel
+// The screen of mode 13h: 320 x 200 pixels.
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 200;
+using Page = std::array<uint8_t, ScreenWidth * ScreenHeight>;  // one palette index per pixel
 using ColourTable = std::array<uint8_t, 768>;  // 256 x (red, green, blue), 6 bits each
 
 constexpr uint8_t VideoModeText = 0x03;
@@ -39,6 +42,9 @@ struct KeyStroke {
   uint8_t Char = 0;
   uint8_t Scan = 0;
 };
+
+// The stroke of the Esc key: character 1Bh, scan code 01h.
+constexpr KeyStroke EscStroke{0x1B, 0x01};
 
 // The BIOS keyboard buffer: a ring of 16 words that holds at most 15 keys.
 class KeyboardBuffer {

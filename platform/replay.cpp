@@ -8,7 +8,7 @@
 namespace {
 
 bool IsEsc(const ScriptEvent& e) {
-  return e.Action == ScriptAction::Key && e.Key.Char == 0x1B;
+  return e.Action == ScriptAction::Key && e.Key.Char == EscStroke.Char;
 }
 
 }  // namespace

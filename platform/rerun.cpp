@@ -61,7 +61,7 @@ ReplayWatch::Input ReplayWatch::StartFrame(PC& pc, uint32_t frame, uint64_t pcNs
   }
   if (escAsked_) {
     escAsked_ = false;
-    const KeyStroke esc{0x1B, 0x01};
+    const KeyStroke esc = EscStroke;
     in.Esc = pc.Keyboard().Push(esc);
     if (in.Esc) in.Keys.push_back(esc);
   }

@@ -14,7 +14,7 @@ struct NamedKey {
 
 // The keys a script can name, as an enhanced keyboard's BIOS reports them.
 constexpr std::array<NamedKey, 28> kNamedKeys = {{
-    {"esc", {0x1B, 0x01}},  {"enter", {0x0D, 0x1C}},     {"space", {0x20, 0x39}},
+    {"esc", EscStroke},     {"enter", {0x0D, 0x1C}},     {"space", {0x20, 0x39}},
     {"tab", {0x09, 0x0F}},  {"backspace", {0x08, 0x0E}}, {"pgup", {0xE0, 0x49}},
     {"pgdn", {0xE0, 0x51}}, {"home", {0xE0, 0x47}},      {"end", {0xE0, 0x4F}},
     {"ins", {0xE0, 0x52}},  {"del", {0xE0, 0x53}},       {"up", {0xE0, 0x48}},

@@ -43,7 +43,7 @@ void DrawStatusOverlay(Page& page, const Clip& clip, int32_t idleCount, uint16_t
 void DrawMouseCursor(Page& page, Clip& clip, Overlay& overlay, const MouseRegs& mouse) {
   if (overlay.CursorKind == 0) return;
   const int16_t savedRight = clip.ClipRight;
-  clip.ClipRight = 319;
+  clip.ClipRight = ScreenWidth - 1;
   uint8_t c = 6;
   switch (overlay.CursorKind) {
     case 1:

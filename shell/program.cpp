@@ -90,7 +90,7 @@ void Startup(Game& g) {
   }
   Log(g, "init mouse...");
   MouseInit(g.mouse, g.pc);
-  MouseWindow(g.mouse, g.pc, 0, 0, 638, 199);
+  MouseWindow(g.mouse, g.pc, 0, 0, 2 * (ScreenWidth - 1), ScreenHeight - 1);
   MouseSetPos(g.mouse, g.pc, 320, 200);
 
   Log(g, "setting up timer...");
@@ -118,7 +118,7 @@ void Startup(Game& g) {
   SetRect(300, 170, 316, 186, g.ButtonRect);
   CreateOpeningFleets(g.world.crafts, g.rng, g.tables);
 
-  g.vga.clip.ClipRight = 279;
+  g.vga.clip.ClipRight = BattleViewRight;
 }
 
 void TestKeys(Game& g) {
@@ -164,10 +164,10 @@ bool LoadBackground(Game& g) {
   ByteFile f;
   if (g.dos.TryOpenRead("ep\\bgpic.ep", f) != 0) return false;
   g.dos.Skip(f, 14, place);
-  std::array<uint8_t, 320> row;
-  for (uint16_t y = 0; y < 200; ++y) {
+  std::array<uint8_t, ScreenWidth> row;
+  for (uint16_t y = 0; y < ScreenHeight; ++y) {
     g.dos.Read(f, row.data(), row.size(), place);
-    for (uint16_t x = 0; x < 320; ++x)
+    for (uint16_t x = 0; x < ScreenWidth; ++x)
       PutPixel(g.vga.clip, x, y, row[x], g.BackgroundPage());
   }
   g.dos.Close(f);
@@ -190,7 +190,7 @@ bool RunFrame(Game& g) {
   CopyPage(g.pc, g.BackgroundPage(), g.BackPage());
   TestKeys(g);
   g.pc.FrameEnd();
-  return !(g.input.Key == 27 || g.pc.QuitRequested);
+  return !(g.input.Key == EscStroke.Char || g.pc.QuitRequested);
 }
 
 void StopProgram(Game& g) {

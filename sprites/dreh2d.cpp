@@ -303,7 +303,7 @@ void DrawTurned(const Dreh2D& d, const Clip& clip, int x, int y, int angle, int 
       to = std::min(16, clipRight - px + 1);
       if (from >= to) continue;
     }
-    const ptrdiff_t at = static_cast<ptrdiff_t>(py) * 320 + px + from;
+    const ptrdiff_t at = static_cast<ptrdiff_t>(py) * ScreenWidth + px + from;
     PutPiece(pixels + at, colours + from, to - from, size - at);
   }
 }
@@ -365,14 +365,14 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
       for (int k = 0; k < n; ++k) {
         const auto ux = static_cast<size_t>(_mm_extract_epi16(turned[k], 0));
         const auto uy = static_cast<size_t>(_mm_extract_epi16(turned[k], 4));
-        pixels[uy * 320 + ux] = p[k].Colour;
+        pixels[uy * ScreenWidth + ux] = p[k].Colour;
       }
     } else {
       for (int k = 0; k < n; ++k) {
         const int ux = _mm_extract_epi16(turned[k], 0);
         const int uy = _mm_extract_epi16(turned[k], 4);
         if (window.Inside(ux, uy))
-          pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p[k].Colour;
+          pixels[static_cast<size_t>(uy) * ScreenWidth + static_cast<size_t>(ux)] = p[k].Colour;
       }
     }
     p += n;
@@ -409,7 +409,7 @@ void DrawPrepared(const Dreh2D& d, const Tables& t, const Clip& clip, double x, 
     const int ux = static_cast<uint16_t>(px);
     const int uy = static_cast<uint16_t>(py);
     if (window.Inside(ux, uy))
-      pixels[static_cast<size_t>(uy) * 320 + static_cast<size_t>(ux)] = p->Colour;
+      pixels[static_cast<size_t>(uy) * ScreenWidth + static_cast<size_t>(ux)] = p->Colour;
     if (px < minX) minX = px;
     if (py < minY) minY = py;
     if (px > maxX) maxX = px;

@@ -14,7 +14,6 @@ namespace {
 constexpr uint8_t KeyScaleUp = 0x49;    // Page Up, or "I": the map shrinks
 constexpr uint8_t KeyScaleDown = 0x51;  // Page Down, or "Q": the map grows
 constexpr int16_t MapCentreY = 100;
-constexpr uint8_t BeamType = 1;
 
 struct MapPoint {
   int16_t X;
@@ -41,7 +40,7 @@ void AltView(Game& g) {
   // Every craft but the beams, one pixel each.
   for (int i = 1; i <= crafts.CraftCount; ++i) {
     const Craft& c = crafts[i];
-    if (c.Side > 9 && c.Weapons[1].Type == BeamType) continue;
+    if (IsProjectile(c) && c.Weapons[1].Type == Beam) continue;
     MapPoint p = MapPosition(c.X, c.Y, cx, scale);
     PutPixel(clip, static_cast<uint16_t>(p.X), static_cast<uint16_t>(p.Y), SideColour(c.Side),
              page);
@@ -51,17 +50,17 @@ void AltView(Game& g) {
   const int32_t s = scale;
   const int16_t l = Low16(cx + g.view.ViewX / s);
   const int16_t t = Low16(g.view.ViewY / s + MapCentreY);
-  const int16_t r = Low16(cx + (int64_t{g.view.ViewX} + 280) / s);
-  const int16_t b = Low16((int64_t{g.view.ViewY} + 200) / s + MapCentreY);
+  const int16_t r = Low16(cx + (int64_t{g.view.ViewX} + BattleViewRight + 1) / s);
+  const int16_t b = Low16((int64_t{g.view.ViewY} + ScreenHeight) / s + MapCentreY);
   DrawLine(clip, l, t, l, b, 8, page);
   DrawLine(clip, l, t, r, t, 8, page);
   DrawLine(clip, r, t, r, b, 8, page);
   DrawLine(clip, l, b, r, b, 8, page);
 
   // Holding the left button brings the world point under the mouse to the
-  // middle of the battle view; over the panel the mouse counts as column 279.
+  // middle of the battle view; over the panel the mouse counts as the view's last column.
   if (g.mouseState.Left.Down) {
-    const int32_t col = std::min<int32_t>(mx, 279);
+    const int32_t col = std::min<int32_t>(mx, BattleViewRight);
     g.view.ViewX = (col - cx) * s - cx;
     g.view.ViewY = (my - MapCentreY) * s - MapCentreY;
   }
@@ -74,7 +73,7 @@ void AltView(Game& g) {
   // A ship that dies while the map is shown flashes a small crosshair.
   for (int i = 1; i <= crafts.CraftCount; ++i) {
     const Craft& c = crafts[i];
-    if (c.Side >= 10 || !c.Dead) continue;
+    if (IsProjectile(c) || !c.Dead) continue;
     MapPoint p = MapPosition(c.X, c.Y, cx, scale);
     AddMarker(g.world.markers, p.X, p.Y, SideColour(c.Side), 3, 3, false);
   }

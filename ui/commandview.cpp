@@ -16,12 +16,12 @@ constexpr uint8_t KeyGroup = 0x67;        // "g"
 
 // The mouse window in driver coordinates: the battle view only while a box
 // is dragged, the whole screen otherwise.
-constexpr uint16_t DragWindowRight = 558;
-constexpr uint16_t FullWindowRight = 638;
+constexpr uint16_t DragWindowRight = 2 * BattleViewRight;
+constexpr uint16_t FullWindowRight = 2 * (ScreenWidth - 1);
 
 // After a MouseWindow call the block holds the driver's half pixels again.
 void SetMouseWindow(Game& g, uint16_t right) {
-  MouseWindow(g.mouse, g.pc, 0, 0, right, 199);
+  MouseWindow(g.mouse, g.pc, 0, 0, right, ScreenHeight - 1);
   g.mouse.MouseCX = static_cast<uint16_t>(g.mouse.MouseCX / 2);
 }
 
@@ -77,7 +77,7 @@ void MouseWork(Game& g, Page& page) {
   const int16_t mx = MouseX(g.mouse);
   const int16_t my = MouseY(g.mouse);
   for (int i = 1; i <= crafts.CraftCount; ++i) {
-    if (crafts[i].Side < 10 && UnderMouse(crafts[i], g.view, mx, my)) {
+    if (!IsProjectile(crafts[i]) && UnderMouse(crafts[i], g.view, mx, my)) {
       pointed = static_cast<uint16_t>(i);
     }
   }
@@ -88,7 +88,7 @@ void MouseWork(Game& g, Page& page) {
     DrawStatusBars(page, p, g.vga.clip, g.view, g.draw);
     if (m.Left.Clicked && !in.CtrlDown && m.NearClickPoint) {
       if (p.Selected == CraftSelected) {
-        p.Selected = 0;
+        p.Selected = CraftNotSelected;
       } else {
         ClearSelection(crafts, in.ShiftDown);
         p.Selected = CraftSelected;
@@ -111,14 +111,14 @@ void MouseWork(Game& g, Page& page) {
 }
 
 void PanelButton(Game& g, Page& page) {
-  g.vga.clip.ClipRight = 319;  // the panel lies right of the battle view
+  g.vga.clip.ClipRight = ScreenWidth - 1;  // the panel lies right of the battle view
   if (!MouseInRect(g.mouse, g.ButtonRect)) {
     DrawRect(g.vga.clip, 26, page, g.ButtonRect);
   } else {
     DrawRect(g.vga.clip, 30, page, g.ButtonRect);
     if (g.mouseState.Left.Clicked) PanelHold(g.world.crafts);
   }
-  g.vga.clip.ClipRight = 279;
+  g.vga.clip.ClipRight = BattleViewRight;
 }
 
 // "1" to "9": select a group, or in group mode make the selection that group.
@@ -143,7 +143,7 @@ void GroupKey(Game& g, uint8_t d) {
 void ClearSelection(CraftTable& crafts, bool shiftDown) {
   if (shiftDown) return;
   for (int i = 1; i <= MaxCrafts; ++i)
-    crafts[i].Selected = 0;
+    crafts[i].Selected = CraftNotSelected;
 }
 
 bool InBox(const Craft& c, const MouseState& m) {

@@ -14,9 +14,6 @@
 // A moving craft's goal lies up to MoveSpread - 1 pixels from the clicked point.
 constexpr int16_t MoveSpread = 70;
 
-// A craft's Selected field: 2 selected, 0 not.
-constexpr uint8_t CraftSelected = 2;
-
 constexpr uint8_t OrderNone = 0;
 constexpr uint8_t OrderMove = 1;
 constexpr uint8_t OrderEscort = 2;

@@ -31,12 +31,12 @@ void UpdateScroll(StarField& f, const World& w, const MouseState& m, const Mouse
   if (w.CameraMode == CameraFree) {
     const int16_t x = MouseX(regs);
     const int16_t y = MouseY(regs);
-    // While a box is dragged the mouse window ends at column 279.
-    const int16_t rightEdge = m.BoxState == BoxDragging ? 279 : 319;
+    // While a box is dragged the mouse window ends at the view's last column.
+    const int16_t rightEdge = m.BoxState == BoxDragging ? BattleViewRight : ScreenWidth - 1;
     if (x == 0) f.ScrollX -= EdgeScroll;
     if (x == rightEdge) f.ScrollX += EdgeScroll;
     if (y == 0) f.ScrollY -= EdgeScroll;
-    if (y == 199) f.ScrollY += EdgeScroll;
+    if (y == ScreenHeight - 1) f.ScrollY += EdgeScroll;
   }
   if (w.CameraMode == CameraFollow) {
     const Craft& c = w.crafts[w.CameraCraft];

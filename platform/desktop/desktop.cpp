@@ -616,7 +616,7 @@ void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
   if (!in.Players) {
     // The Esc that ends a replay: after what the recording played.
     RecordReplayed();
-    in.Keys = {KeyStroke{0x1B, 0x01}};
+    in.Keys = {EscStroke};
   }
   recorder_->Frame(frame, before, DeviceState::Of(pc), in.Keys);
   recorder_->FlushIfDue(SteadyNs());

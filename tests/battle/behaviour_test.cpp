@@ -15,8 +15,8 @@ class Behaviour : public BattleTest {
   // A ship that neither shoots nor goes hunting on its own.
   int Dummy(double x, double y, uint8_t side) {
     int c = Ship(x, y, 0, side, 10);
-    At(c).Weapons[1].Type = 0;
-    At(c).Weapons[2].Type = 0;
+    At(c).Weapons[1].Type = NoWeapon;
+    At(c).Weapons[2].Type = NoWeapon;
     At(c).IdleTicks = IdleTicksLimit;
     return c;
   }
@@ -374,7 +374,7 @@ TEST_F(Behaviour, TheRandomDrawsComeInTheirOrder) {
   At(c).Target = static_cast<int16_t>(enemy);
   At(c).Mode = ModeAttack;
   At(c).Heading = 0;
-  At(c).Weapons[2].Type = 0;
+  At(c).Weapons[2].Type = NoWeapon;
   expected = rng;
   UpdateCraft(crafts(), c, rng, tables);
   Random(expected, ScanChance);
@@ -395,7 +395,7 @@ TEST_F(Behaviour, AttackersVeerByUpToTheirTurnRateAtCloseRange) {
   int enemy = Dummy(0, 2, 2);
   At(c).Target = static_cast<int16_t>(enemy);
   At(c).Mode = ModeAttack;
-  At(c).Weapons[1].Type = At(c).Weapons[2].Type = 0;
+  At(c).Weapons[1].Type = At(c).Weapons[2].Type = NoWeapon;
   bool turns[4] = {};
   for (int frame = 0; frame < 200; ++frame) {
     At(c).X = At(c).Y = 0;

@@ -26,7 +26,7 @@ TEST_F(CraftOrders, AddShipGivesTheDefaults) {
   EXPECT_EQ(c.Width, 3);
   EXPECT_EQ(c.Height, 3);
   EXPECT_EQ(c.Group, 255);
-  EXPECT_EQ(c.Selected, 0);
+  EXPECT_EQ(c.Selected, CraftNotSelected);
   EXPECT_EQ(c.LifeTime, 0);
   EXPECT_EQ(c.IdleTicks, 1);
   EXPECT_EQ(c.SinceHit, 100);
@@ -166,7 +166,7 @@ TEST_F(CraftOrders, TheThreeHundredthCraftFitsAndTheNextIsDropped) {
   CreateShip(crafts(), tables, 50, 60, 70, 1, 10);
   EXPECT_EQ(crafts().CraftCount, 300);
   for (int i = 1; i <= MaxCrafts; ++i)
-    ExpectSameCraft(crafts()[i], before[i]);
+    EXPECT_EQ(crafts()[i], before[i]) << "craft " << i;
 }
 
 }  // namespace

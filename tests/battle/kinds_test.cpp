@@ -74,12 +74,12 @@ TEST_F(Kinds, KindsFiveAndFourteenHaveNoSecondWeapon) {
   for (int kind : {5, 14}) {
     SCOPED_TRACE(testing::Message() << "kind " << kind);
     int c = Ship(0, 0, 0, 1, kind);
-    EXPECT_EQ(At(c).Weapons[2].Type, 0);
+    EXPECT_EQ(At(c).Weapons[2].Type, NoWeapon);
     EXPECT_EQ(At(c).Weapons[2].Colour, 0);
     // A target in reach that cannot shoot back.
     int enemy = Ship(0, 30, 0, 2, 10);
-    At(enemy).Weapons[1].Type = 0;
-    At(enemy).Weapons[2].Type = 0;
+    At(enemy).Weapons[1].Type = NoWeapon;
+    At(enemy).Weapons[2].Type = NoWeapon;
     At(c).Target = static_cast<int16_t>(enemy);
     At(c).Mode = ModeAttack;
     bool fired = false;
@@ -88,7 +88,7 @@ TEST_F(Kinds, KindsFiveAndFourteenHaveNoSecondWeapon) {
       ASSERT_EQ(At(c).Kind, kind);
       EXPECT_EQ(At(c).Weapons[2].Cooldown, 0);
       for (int i = 1; i <= crafts().CraftCount; ++i) {
-        if (At(i).Side < 10) continue;
+        if (!IsProjectile(At(i))) continue;
         fired = true;
         EXPECT_EQ(At(i).Kind, -1) << "only beams";
       }

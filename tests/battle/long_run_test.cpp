@@ -70,7 +70,7 @@ TEST(LongRun, TheOpeningBattleHoldsTogether) {
     if (frame % 1000 == 0) {
       int ships[3] = {};
       for (int c = 1; c <= t.CraftCount; ++c)
-        if (t[c].Side < 10) ++ships[t[c].Side];
+        if (!IsProjectile(t[c])) ++ships[t[c].Side];
       for (uint8_t side : {uint8_t{1}, uint8_t{2}}) {
         for (int n = ships[side]; n < 20; ++n) {
           double x = side == 1 ? -Random(orders, 200) : Random(orders, 800);
@@ -82,7 +82,7 @@ TEST(LongRun, TheOpeningBattleHoldsTogether) {
       }
     }
     for (int c = 1; c <= t.CraftCount; ++c)
-      if (t[c].Dead && t[c].Side < 10) ++destroyed[t[c].Side];
+      if (t[c].Dead && !IsProjectile(t[c])) ++destroyed[t[c].Side];
 
     try {
       UpdateWorld(*world, rng, tables);
@@ -93,7 +93,7 @@ TEST(LongRun, TheOpeningBattleHoldsTogether) {
 
     int projectiles = 0;
     for (int c = 1; c <= t.CraftCount; ++c)
-      if (t[c].Side >= 10) ++projectiles;
+      if (IsProjectile(t[c])) ++projectiles;
     mostProjectiles = std::max(mostProjectiles, projectiles);
     (projectiles > 0 ? framesWithProjectiles : framesWithout)++;
     mostExplosions = std::max(mostExplosions, int{world->explosions.ExplosionCount});

@@ -1,10 +1,12 @@
-// The runner's state JSON, read back with the tests' JSON reader.
+// The runner's state JSON, read back with nlohmann-json.
 #include "tools/headless/state_json.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,51 +14,24 @@
 #include "platform/headless.h"
 #include "shell/dos.h"
 #include "shell/game.h"
-#include "support/json.h"
 
 namespace {
 
-TEST(JsonReader, ReadsEveryKindOfValue) {
-  JsonValue v = ParseJson(R"( {"n": -12.5e1, "i": 0, "big": 1e300, "t": true, "f": false,
-      "z": null, "s": "a\"b\\c\/d\n\u00e9\ud83d\ude00", "a": [1, [2, 3], {}], "o": {"k": []}} )");
-  EXPECT_EQ(v["n"].Number(), -125.0);
-  EXPECT_EQ(v["i"].Int(), 0);
-  EXPECT_EQ(v["big"].Number(), 1e300);
-  EXPECT_TRUE(v["t"].Bool());
-  EXPECT_FALSE(v["f"].Bool());
-  EXPECT_TRUE(v["z"].IsNull());
-  EXPECT_EQ(v["s"].String(), "a\"b\\c/d\n\xc3\xa9\xf0\x9f\x98\x80");
-  EXPECT_EQ(v["a"].Size(), 3u);
-  EXPECT_EQ(v["a"][1][1].Int(), 3);
-  EXPECT_TRUE(v["a"][2].IsObject());
-  EXPECT_EQ(v["o"]["k"].Size(), 0u);
-  EXPECT_EQ(v.Keys(), (std::vector<std::string>{"n", "i", "big", "t", "f", "z", "s", "a", "o"}));
-  EXPECT_TRUE(v.Has("o"));
-  EXPECT_FALSE(v.Has("p"));
+// Read back with the order of each object's keys kept.
+using Json = nlohmann::ordered_json;
+
+// A whole number of the state: the writer writes it without a point or an
+// exponent, so it reads back as an integer.
+int64_t Int(const Json& v) {
+  if (!v.is_number_integer()) throw std::runtime_error("not a whole number: " + v.dump());
+  return v.get<int64_t>();
 }
 
-TEST(JsonReader, NumbersReadBackExactly) {
-  for (double x : {0.1, -12.0, 1.0 / 3.0, 123456789.123456789, 5e-324, -1.7976931348623157e308}) {
-    std::ostringstream text;
-    text.precision(17);
-    text << "[" << x << "]";
-    EXPECT_EQ(ParseJson(text.str())[0].Number(), x) << text.str();
-  }
-  EXPECT_THROW(ParseJson("[1.5]")[0].Int(), JsonError);
-}
-
-TEST(JsonReader, MisuseAndBadTextThrow) {
-  JsonValue v = ParseJson(R"({"a": [1], "s": "x"})");
-  EXPECT_THROW(v["b"], JsonError);
-  EXPECT_THROW(v["a"][1], JsonError);
-  EXPECT_THROW(v["a"][-1], JsonError);
-  EXPECT_THROW(v["s"].Number(), JsonError);
-  EXPECT_THROW(v["a"]["x"], JsonError);
-  EXPECT_THROW(v["s"].Size(), JsonError);
-  for (const char* bad : {"", "[1,]", "{\"a\" 1}", "{\"a\": 1,}", "\"open", "[1] 2", "01", "-",
-                          "1.", "[1e]", "tru", "{a: 1}", "\"\\x\"", "[\"\x01\"]", "nul"}) {
-    EXPECT_THROW(ParseJson(bad), JsonError) << bad;
-  }
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items())
+    keys.push_back(key);
+  return keys;
 }
 
 class StateJson : public ::testing::Test {
@@ -88,7 +63,7 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   for (int frame = 0; frame < 300; ++frame)
     UpdateWorld(g.world, g.rng, g.tables);
   g.world.crafts[1].X = -12.0;
-  g.world.crafts[1].Selected = 2;
+  g.world.crafts[1].Selected = CraftSelected;
   AddExplosion(g.world.explosions, -7, 30, 1);
   AddMarker(g.world.markers, 100.4, -50.5, 70, 6, 5, false);
   g.view.ViewX = -300;
@@ -119,37 +94,48 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   std::ostringstream text;
   WriteStateJson(g, 120, text);
   EXPECT_NE(text.str().find("\"X\": -12.0,"), std::string::npos) << "whole reals stay reals";
-  JsonValue s = ParseJson(text.str());
+  Json s = Json::parse(text.str());
 
-  EXPECT_EQ(s["frame"].Int(), 120);
-  EXPECT_EQ(s["ViewX"].Int(), -300);
-  EXPECT_EQ(s["ViewY"].Int(), 45);
-  EXPECT_EQ(s["CameraMode"].Int(), 2);
-  EXPECT_EQ(s["CameraCraft"].Int(), 17);
-  EXPECT_EQ(s["MapScale"].Int(), 42);
-  EXPECT_EQ(s["PointedCraft"].Int(), 3);
-  EXPECT_TRUE(s["GroupMode"].Bool());
-  EXPECT_TRUE(s["ShowTargetLines"].Bool());
-  EXPECT_EQ(s["BoxState"].Int(), 2);
-  EXPECT_EQ(s["BoxX1"].Int(), -40000);
-  EXPECT_EQ(s["BoxY1"].Int(), 30);
-  EXPECT_EQ(s["BoxX2"].Int(), 250);
-  EXPECT_EQ(s["BoxY2"].Int(), -7);
-  EXPECT_EQ(s["BoxLeft"].Int(), 250);
-  EXPECT_EQ(s["BoxTop"].Int(), -7);
-  EXPECT_EQ(s["BoxRight"].Int(), 25536);
-  EXPECT_EQ(s["BoxBottom"].Int(), 30);
-  EXPECT_EQ(s["ClickPointX"].Int(), -1);
-  EXPECT_EQ(s["ClickPointY"].Int(), 88);
-  EXPECT_TRUE(s["NearClickPoint"].Bool());
-  EXPECT_EQ(s["LastOrder"].Int(), 3);
-  EXPECT_EQ(s["mouse"]["x"].Int(), 140);
-  EXPECT_EQ(s["mouse"]["y"].Int(), 199);
-  EXPECT_EQ(s["mouse"]["buttons"].Int(), 5);
+  EXPECT_EQ(Int(s.at("frame")), 120);
+  EXPECT_EQ(Int(s.at("ViewX")), -300);
+  EXPECT_EQ(Int(s.at("ViewY")), 45);
+  EXPECT_EQ(Int(s.at("CameraMode")), 2);
+  EXPECT_EQ(Int(s.at("CameraCraft")), 17);
+  EXPECT_EQ(Int(s.at("MapScale")), 42);
+  EXPECT_EQ(Int(s.at("PointedCraft")), 3);
+  EXPECT_TRUE(s.at("GroupMode").get<bool>());
+  EXPECT_TRUE(s.at("ShowTargetLines").get<bool>());
+  EXPECT_EQ(Int(s.at("BoxState")), 2);
+  EXPECT_EQ(Int(s.at("BoxX1")), -40000);
+  EXPECT_EQ(Int(s.at("BoxY1")), 30);
+  EXPECT_EQ(Int(s.at("BoxX2")), 250);
+  EXPECT_EQ(Int(s.at("BoxY2")), -7);
+  EXPECT_EQ(Int(s.at("BoxLeft")), 250);
+  EXPECT_EQ(Int(s.at("BoxTop")), -7);
+  EXPECT_EQ(Int(s.at("BoxRight")), 25536);
+  EXPECT_EQ(Int(s.at("BoxBottom")), 30);
+  EXPECT_EQ(Int(s.at("ClickPointX")), -1);
+  EXPECT_EQ(Int(s.at("ClickPointY")), 88);
+  EXPECT_TRUE(s.at("NearClickPoint").get<bool>());
+  EXPECT_EQ(Int(s.at("LastOrder")), 3);
+  EXPECT_EQ(Int(s.at("mouse").at("x")), 140);
+  EXPECT_EQ(Int(s.at("mouse").at("y")), 199);
+  EXPECT_EQ(Int(s.at("mouse").at("buttons")), 5);
 
   const CraftTable& table = g.world.crafts;
-  ASSERT_EQ(s["CraftCount"].Int(), table.CraftCount);
-  ASSERT_EQ(s["crafts"].Size(), table.CraftCount);
+  ASSERT_EQ(Int(s.at("CraftCount")), table.CraftCount);
+  ASSERT_EQ(s.at("crafts").size(), table.CraftCount);
+  // The field lists below name every field of the records: a record that
+  // grows must be written by tools/headless/state_json.cpp and listed here.
+  static_assert(sizeof(Craft) == 160,
+                "Craft has changed: add its new field to this list and to WriteCraft in "
+                "tools/headless/state_json.cpp, then update this size");
+  static_assert(sizeof(Explosion) == 16,
+                "Explosion has changed: add its new field to this test's list and to "
+                "WriteExplosion in tools/headless/state_json.cpp, then update this size");
+  static_assert(sizeof(Marker) == 20,
+                "Marker has changed: add its new field to this test's list and to WriteMarker "
+                "in tools/headless/state_json.cpp, then update this size");
   const std::vector<std::string> keys = {"index",
                                          "LifeTime",
                                          "Slot",
@@ -189,100 +175,100 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
                                          "SinceHit"};
   bool sawProjectile = false;
   for (int i = 1; i <= table.CraftCount; ++i) {
-    const JsonValue& j = s["crafts"][i - 1];
+    const Json& j = s.at("crafts").at(i - 1);
     const Craft& c = table[i];
     SCOPED_TRACE(testing::Message() << "craft " << i);
-    ASSERT_EQ(j.Keys(), keys);
-    EXPECT_EQ(j["index"].Int(), i);
-    EXPECT_EQ(j["LifeTime"].Int(), c.LifeTime);
-    EXPECT_EQ(j["Slot"].Int(), c.Slot);
-    EXPECT_EQ(j["Group"].Int(), c.Group);
-    EXPECT_EQ(j["Side"].Int(), c.Side);
-    EXPECT_EQ(j["Selected"].Int(), c.Selected);
-    EXPECT_EQ(j["X"].Number(), c.X);
-    EXPECT_EQ(j["Y"].Number(), c.Y);
-    EXPECT_EQ(j["Heading"].Number(), c.Heading);
-    EXPECT_EQ(j["Width"].Int(), c.Width);
-    EXPECT_EQ(j["Height"].Int(), c.Height);
-    EXPECT_EQ(j["Shield"].Int(), c.Shield);
-    EXPECT_EQ(j["Hull"].Int(), c.Hull);
-    EXPECT_EQ(j["MaxShield"].Int(), c.MaxShield);
-    EXPECT_EQ(j["MaxHull"].Int(), c.MaxHull);
-    EXPECT_EQ(j["Kind"].Int(), c.Kind);
-    EXPECT_EQ(j["IdleTicks"].Int(), c.IdleTicks);
-    EXPECT_EQ(j["Speed"].Number(), c.Speed);
-    EXPECT_EQ(j["MaxSpeed"].Number(), c.MaxSpeed);
-    EXPECT_EQ(j["TurnRate"].Number(), c.TurnRate);
-    ASSERT_EQ(j["Weapons"].Size(), 2u);
+    ASSERT_EQ(Keys(j), keys);
+    EXPECT_EQ(Int(j.at("index")), i);
+    EXPECT_EQ(Int(j.at("LifeTime")), c.LifeTime);
+    EXPECT_EQ(Int(j.at("Slot")), c.Slot);
+    EXPECT_EQ(Int(j.at("Group")), c.Group);
+    EXPECT_EQ(Int(j.at("Side")), c.Side);
+    EXPECT_EQ(Int(j.at("Selected")), c.Selected);
+    EXPECT_EQ(j.at("X").get<double>(), c.X);
+    EXPECT_EQ(j.at("Y").get<double>(), c.Y);
+    EXPECT_EQ(j.at("Heading").get<double>(), c.Heading);
+    EXPECT_EQ(Int(j.at("Width")), c.Width);
+    EXPECT_EQ(Int(j.at("Height")), c.Height);
+    EXPECT_EQ(Int(j.at("Shield")), c.Shield);
+    EXPECT_EQ(Int(j.at("Hull")), c.Hull);
+    EXPECT_EQ(Int(j.at("MaxShield")), c.MaxShield);
+    EXPECT_EQ(Int(j.at("MaxHull")), c.MaxHull);
+    EXPECT_EQ(Int(j.at("Kind")), c.Kind);
+    EXPECT_EQ(Int(j.at("IdleTicks")), c.IdleTicks);
+    EXPECT_EQ(j.at("Speed").get<double>(), c.Speed);
+    EXPECT_EQ(j.at("MaxSpeed").get<double>(), c.MaxSpeed);
+    EXPECT_EQ(j.at("TurnRate").get<double>(), c.TurnRate);
+    ASSERT_EQ(j.at("Weapons").size(), 2u);
     for (int w = 1; w <= 2; ++w) {
-      const JsonValue& m = j["Weapons"][w - 1];
-      EXPECT_EQ(m.Keys(), (std::vector<std::string>{"Type", "Cooldown", "Colour"}));
-      EXPECT_EQ(m["Type"].Int(), c.Weapons[w].Type);
-      EXPECT_EQ(m["Cooldown"].Int(), c.Weapons[w].Cooldown);
-      EXPECT_EQ(m["Colour"].Int(), c.Weapons[w].Colour);
+      const Json& m = j.at("Weapons").at(w - 1);
+      EXPECT_EQ(Keys(m), (std::vector<std::string>{"Type", "Cooldown", "Colour"}));
+      EXPECT_EQ(Int(m.at("Type")), c.Weapons[w].Type);
+      EXPECT_EQ(Int(m.at("Cooldown")), c.Weapons[w].Cooldown);
+      EXPECT_EQ(Int(m.at("Colour")), c.Weapons[w].Colour);
     }
-    EXPECT_EQ(j["Mode"].Int(), c.Mode);
-    EXPECT_EQ(j["SavedMode"].Int(), c.SavedMode);
-    EXPECT_EQ(j["Target"].Int(), c.Target);
-    EXPECT_EQ(j["SavedTarget"].Int(), c.SavedTarget);
-    EXPECT_EQ(j["GoalX"].Number(), c.GoalX);
-    EXPECT_EQ(j["GoalY"].Number(), c.GoalY);
-    EXPECT_EQ(j["GoalBearing"].Number(), c.GoalBearing);
-    EXPECT_EQ(j["GoalDistance"].Number(), c.GoalDistance);
-    EXPECT_EQ(j["SavedGoalX"].Number(), c.SavedGoalX);
-    EXPECT_EQ(j["SavedGoalY"].Number(), c.SavedGoalY);
-    EXPECT_EQ(j["OffsetAngle"].Int(), c.OffsetAngle);
-    EXPECT_EQ(j["OffsetDistance"].Int(), c.OffsetDistance);
-    EXPECT_EQ(j["SavedOffsetAngle"].Int(), c.SavedOffsetAngle);
-    EXPECT_EQ(j["SavedOffsetDistance"].Int(), c.SavedOffsetDistance);
-    EXPECT_EQ(j["Dead"].Bool(), c.Dead);
-    EXPECT_EQ(j["SinceHit"].Int(), c.SinceHit);
-    sawProjectile = sawProjectile || c.Side >= 10;
+    EXPECT_EQ(Int(j.at("Mode")), c.Mode);
+    EXPECT_EQ(Int(j.at("SavedMode")), c.SavedMode);
+    EXPECT_EQ(Int(j.at("Target")), c.Target);
+    EXPECT_EQ(Int(j.at("SavedTarget")), c.SavedTarget);
+    EXPECT_EQ(j.at("GoalX").get<double>(), c.GoalX);
+    EXPECT_EQ(j.at("GoalY").get<double>(), c.GoalY);
+    EXPECT_EQ(j.at("GoalBearing").get<double>(), c.GoalBearing);
+    EXPECT_EQ(j.at("GoalDistance").get<double>(), c.GoalDistance);
+    EXPECT_EQ(j.at("SavedGoalX").get<double>(), c.SavedGoalX);
+    EXPECT_EQ(j.at("SavedGoalY").get<double>(), c.SavedGoalY);
+    EXPECT_EQ(Int(j.at("OffsetAngle")), c.OffsetAngle);
+    EXPECT_EQ(Int(j.at("OffsetDistance")), c.OffsetDistance);
+    EXPECT_EQ(Int(j.at("SavedOffsetAngle")), c.SavedOffsetAngle);
+    EXPECT_EQ(Int(j.at("SavedOffsetDistance")), c.SavedOffsetDistance);
+    EXPECT_EQ(j.at("Dead").get<bool>(), c.Dead);
+    EXPECT_EQ(Int(j.at("SinceHit")), c.SinceHit);
+    sawProjectile = sawProjectile || IsProjectile(c);
   }
   EXPECT_TRUE(sawProjectile);
 
   const ExplosionTable& e = g.world.explosions;
-  ASSERT_EQ(s["explosions"].Size(), e.ExplosionCount);
+  ASSERT_EQ(s.at("explosions").size(), e.ExplosionCount);
   for (int i = 1; i <= e.ExplosionCount; ++i) {
-    const JsonValue& j = s["explosions"][i - 1];
-    EXPECT_EQ(j.Keys(),
+    const Json& j = s.at("explosions").at(i - 1);
+    EXPECT_EQ(Keys(j),
               (std::vector<std::string>{"X", "Y", "FramesLeft", "Kind", "Width", "Height"}));
-    EXPECT_EQ(j["X"].Int(), e.Explosions[i].X);
-    EXPECT_EQ(j["Y"].Int(), e.Explosions[i].Y);
-    EXPECT_EQ(j["FramesLeft"].Int(), e.Explosions[i].FramesLeft);
-    EXPECT_EQ(j["Kind"].Int(), e.Explosions[i].Kind);
-    EXPECT_EQ(j["Width"].Int(), e.Explosions[i].Width);
-    EXPECT_EQ(j["Height"].Int(), e.Explosions[i].Height);
+    EXPECT_EQ(Int(j.at("X")), e.Explosions[i].X);
+    EXPECT_EQ(Int(j.at("Y")), e.Explosions[i].Y);
+    EXPECT_EQ(Int(j.at("FramesLeft")), e.Explosions[i].FramesLeft);
+    EXPECT_EQ(Int(j.at("Kind")), e.Explosions[i].Kind);
+    EXPECT_EQ(Int(j.at("Width")), e.Explosions[i].Width);
+    EXPECT_EQ(Int(j.at("Height")), e.Explosions[i].Height);
   }
-  const JsonValue& last = s["explosions"][e.ExplosionCount - 1];
-  EXPECT_EQ(last["X"].Int(), -7);
-  EXPECT_EQ(last["FramesLeft"].Int(), 7);
+  const Json& last = s.at("explosions").at(e.ExplosionCount - 1);
+  EXPECT_EQ(Int(last.at("X")), -7);
+  EXPECT_EQ(Int(last.at("FramesLeft")), 7);
 
-  ASSERT_EQ(s["markers"].Size(), 1u);
-  const JsonValue& m = s["markers"][0];
-  EXPECT_EQ(m.Keys(), (std::vector<std::string>{"Colour", "HalfWidth", "HalfHeight", "FramesLeft",
-                                                "X", "Y", "InWorld"}));
-  EXPECT_EQ(m["Colour"].Int(), 70);
-  EXPECT_EQ(m["HalfWidth"].Int(), 6);
-  EXPECT_EQ(m["HalfHeight"].Int(), 5);
-  EXPECT_EQ(m["FramesLeft"].Int(), 20);
-  EXPECT_EQ(m["X"].Int(), 100);
-  EXPECT_EQ(m["Y"].Int(), -51);
-  EXPECT_FALSE(m["InWorld"].Bool());
+  ASSERT_EQ(s.at("markers").size(), 1u);
+  const Json& m = s.at("markers").at(0);
+  EXPECT_EQ(Keys(m), (std::vector<std::string>{"Colour", "HalfWidth", "HalfHeight", "FramesLeft",
+                                               "X", "Y", "InWorld"}));
+  EXPECT_EQ(Int(m.at("Colour")), 70);
+  EXPECT_EQ(Int(m.at("HalfWidth")), 6);
+  EXPECT_EQ(Int(m.at("HalfHeight")), 5);
+  EXPECT_EQ(Int(m.at("FramesLeft")), 20);
+  EXPECT_EQ(Int(m.at("X")), 100);
+  EXPECT_EQ(Int(m.at("Y")), -51);
+  EXPECT_FALSE(m.at("InWorld").get<bool>());
 }
 
 TEST_F(StateJson, AnEmptyBattleIsStillAWholeDocument) {
   std::ostringstream text;
   WriteStateJson(*game, 0, text);
-  JsonValue s = ParseJson(text.str());
-  EXPECT_EQ(s["frame"].Int(), 0);
-  EXPECT_EQ(s["CraftCount"].Int(), 0);
-  EXPECT_EQ(s["crafts"].Size(), 0u);
-  EXPECT_EQ(s["explosions"].Size(), 0u);
-  EXPECT_EQ(s["markers"].Size(), 0u);
-  EXPECT_EQ(s["MapScale"].Int(), 9);
-  EXPECT_EQ(s["CameraMode"].Int(), 1);
-  EXPECT_FALSE(s["GroupMode"].Bool());
+  Json s = Json::parse(text.str());
+  EXPECT_EQ(Int(s.at("frame")), 0);
+  EXPECT_EQ(Int(s.at("CraftCount")), 0);
+  EXPECT_EQ(s.at("crafts").size(), 0u);
+  EXPECT_EQ(s.at("explosions").size(), 0u);
+  EXPECT_EQ(s.at("markers").size(), 0u);
+  EXPECT_EQ(Int(s.at("MapScale")), 9);
+  EXPECT_EQ(Int(s.at("CameraMode")), 1);
+  EXPECT_FALSE(s.at("GroupMode").get<bool>());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(Weapons, LaunchFillsTheProjectileFromItsType) {
     const Craft& p = At(crafts().CraftCount);
     EXPECT_EQ(p.Slot, crafts().CraftCount);
     EXPECT_EQ(p.Kind, -k.type);
-    EXPECT_EQ(p.Side, 20);
+    EXPECT_EQ(p.Side, ProjectileSide(2));
     EXPECT_EQ(p.Target, target);
     EXPECT_EQ(p.Weapons[1].Type, k.type);
     EXPECT_EQ(p.Weapons[1].Colour, 165);
@@ -85,7 +85,7 @@ TEST_F(Weapons, BeamOffsetsSpreadOverTheirWholeRange) {
 
 TEST_F(Weapons, NoWeaponOrAFullTableLaunchesNothing) {
   int target = Ship(0, 0, 0, 2);
-  EXPECT_EQ(LaunchProjectile(crafts(), rng, tables, 0, 0, 0, 2, 1, 0, 9), 0);
+  EXPECT_EQ(LaunchProjectile(crafts(), rng, tables, 0, 0, 0, 2, 1, NoWeapon, 9), 0);
   EXPECT_EQ(crafts().CraftCount, target);
   while (crafts().CraftCount < MaxCrafts)
     Ship(0, 0, 0, 1);
@@ -95,7 +95,7 @@ TEST_F(Weapons, NoWeaponOrAFullTableLaunchesNothing) {
   }
   EXPECT_EQ(crafts().CraftCount, MaxCrafts);
   for (int i = 1; i <= MaxCrafts; ++i)
-    ExpectSameCraft(crafts()[i], before[i]);
+    EXPECT_EQ(crafts()[i], before[i]) << "craft " << i;
 }
 
 TEST_F(Weapons, SubtractClamped) {
@@ -269,7 +269,7 @@ TEST_F(Weapons, OnlyABeamFiresOffTheNose) {
       EXPECT_EQ(At(crafts().CraftCount).Kind, -Missile);
     }
     for (int i = c + 1; i <= crafts().CraftCount; ++i) {
-      EXPECT_EQ(At(i).Side, 20);
+      EXPECT_EQ(At(i).Side, ProjectileSide(2));
       EXPECT_EQ(At(i).Target, target);
     }
   }

@@ -219,8 +219,8 @@ TEST_F(WorldUpdate, AFullMarkerTableDropsTheMarker) {
 // so it does not move, but the hits of the frame already count it.
 TEST_F(WorldUpdate, AProjectileHitsInItsLaunchFrameWithoutMoving) {
   int target = Ship(0, 2, 0, 2, 5);
-  At(target).Weapons[1].Type = 0;  // it cannot answer
-  int c = Ship(0, 0, 0, 1, 15);    // two bolts
+  At(target).Weapons[1].Type = NoWeapon;  // it cannot answer
+  int c = Ship(0, 0, 0, 1, 15);           // two bolts
   At(c).Target = static_cast<int16_t>(target);
   SetMode(crafts(), ModeAttack, c);
   UpdateWorld(world, rng, tables);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <string>
@@ -25,7 +26,6 @@
 #include "platform/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
-#include "support/json.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +38,8 @@ using desktop::kClosingText;
 using desktop::ReadIndexedPng;
 using xsession::WaitExit;
 using xsession::WaitFor;
+// The replay's state files, read back.
+using Json = nlohmann::ordered_json;
 
 // A recording's events other than the mouse's motion, without their frames.
 std::vector<std::string> EventsBesidesMotion(const Script& rec) {
@@ -222,17 +224,18 @@ TEST_F(DesktopGame, TheFirstMovementPlacesTheCursorWithoutAClickAndTheViewStopsS
   }
   fixture::RunResult r = fixture::RunHeadless(args);
   ASSERT_EQ(r.Code, 0) << r.Err;
-  JsonValue before = ParseJson(fixture::ReadText(state(placed - 1)));
-  JsonValue at = ParseJson(fixture::ReadText(state(placed)));
-  JsonValue after = ParseJson(fixture::ReadText(state(end)));
-  EXPECT_EQ(before["mouse"]["y"].Int(), 199);
-  EXPECT_GT(before["ViewY"].Int(), 0) << "the view scrolled down";
-  EXPECT_EQ(at["mouse"]["x"].Int(), 160);
-  EXPECT_EQ(at["mouse"]["y"].Int(), 100);
-  EXPECT_EQ(after["mouse"]["x"].Int(), 50);
-  EXPECT_EQ(after["mouse"]["y"].Int(), 50);
-  EXPECT_EQ(after["ViewX"].Int(), at["ViewX"].Int());
-  EXPECT_EQ(after["ViewY"].Int(), at["ViewY"].Int()) << "the view stopped scrolling";
+  Json before = Json::parse(fixture::ReadText(state(placed - 1)));
+  Json at = Json::parse(fixture::ReadText(state(placed)));
+  Json after = Json::parse(fixture::ReadText(state(end)));
+  EXPECT_EQ(before.at("mouse").at("y").get<int64_t>(), 199);
+  EXPECT_GT(before.at("ViewY").get<int64_t>(), 0) << "the view scrolled down";
+  EXPECT_EQ(at.at("mouse").at("x").get<int64_t>(), 160);
+  EXPECT_EQ(at.at("mouse").at("y").get<int64_t>(), 100);
+  EXPECT_EQ(after.at("mouse").at("x").get<int64_t>(), 50);
+  EXPECT_EQ(after.at("mouse").at("y").get<int64_t>(), 50);
+  EXPECT_EQ(after.at("ViewX").get<int64_t>(), at.at("ViewX").get<int64_t>());
+  EXPECT_EQ(after.at("ViewY").get<int64_t>(), at.at("ViewY").get<int64_t>())
+      << "the view stopped scrolling";
 }
 
 TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
@@ -324,15 +327,16 @@ TEST_F(DesktopGame, PauseHelpTitleAndGroupsAndTheReplayIsAsIfNoPauseHadBeen) {
     ASSERT_EQ(screen.size(), 64000u);
     EXPECT_EQ(DifferingOutsideTheClockLines(screen, shot.Pixels), 0) << "screenshot " << n;
   }
-  JsonValue state = ParseJson(fixture::ReadText(replay / "end.json"));
+  Json state = Json::parse(fixture::ReadText(replay / "end.json"));
   int selected[3] = {};
-  const JsonValue& crafts = state["crafts"];
-  for (size_t i = 0; i < crafts.Size(); ++i) {
-    const JsonValue& c = crafts[i];
-    if (c["Side"].Int() != 1) continue;
-    const bool inGroups = c["Group"].Int() == 1 || c["Group"].Int() == 2;
-    EXPECT_EQ(c["Selected"].Int() == 2, inGroups) << "craft " << c["index"].Int();
-    if (inGroups && c["Selected"].Int() == 2) ++selected[c["Group"].Int()];
+  const Json& crafts = state.at("crafts");
+  for (size_t i = 0; i < crafts.size(); ++i) {
+    const Json& c = crafts.at(i);
+    if (c.at("Side").get<int64_t>() != 1) continue;
+    const bool inGroups = c.at("Group").get<int64_t>() == 1 || c.at("Group").get<int64_t>() == 2;
+    EXPECT_EQ(c.at("Selected").get<int64_t>() == 2, inGroups)
+        << "craft " << c.at("index").get<int64_t>();
+    if (inGroups && c.at("Selected").get<int64_t>() == 2) ++selected[c.at("Group").get<int64_t>()];
   }
   EXPECT_GT(selected[1], 0);
   EXPECT_GT(selected[2], 0);

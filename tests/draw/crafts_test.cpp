@@ -34,7 +34,7 @@ struct Scene {
   Tables t;
   Dreh2D pictures;
   Page page{};
-  Clip clip{0, 0, 279, 199};
+  Clip clip{0, 0, BattleViewRight, ScreenHeight - 1};
   View view;
   DrawState state;
   RandomGen rng;
@@ -124,9 +124,9 @@ TEST(DrawCraft, ABoltIsTwoDotsAcrossItsFlightWithDarkeningTrails) {
   bolt.X = 50;
   bolt.Y = 50;
   bolt.Kind = -2;
-  bolt.Side = 20;
+  bolt.Side = ProjectileSide(2);
   bolt.Heading = 0;
-  bolt.Weapons[1].Type = 2;
+  bolt.Weapons[1].Type = Bolt;
   bolt.Weapons[1].Colour = 160;
   s.Draw(bolt);
   const std::vector<PixelAt> expected = {{47, 48, 156}, {53, 48, 156}, {47, 49, 158},
@@ -151,8 +151,8 @@ TEST(DrawCraft, ABeamIsALineToItsGoal) {
   beam.GoalX = 24.5;
   beam.GoalY = 20.4;
   beam.Kind = -1;
-  beam.Side = 10;
-  beam.Weapons[1].Type = 1;
+  beam.Side = ProjectileSide(1);
+  beam.Weapons[1].Type = Beam;
   beam.Weapons[1].Colour = 170;
   s.Draw(beam);
   const std::vector<PixelAt> expected = {{10, 10, 170}, {11, 10, 170}, {12, 10, 170},
@@ -174,7 +174,7 @@ TEST(DrawCraft, MissilesAndTorpedoesFlickerAroundTheirCentre) {
     m.X = 100;
     m.Y = 100;
     m.Kind = -3;
-    m.Side = 10;
+    m.Side = ProjectileSide(1);
     m.Weapons[1].Type = k.type;
     m.Weapons[1].Colour = 180;
     s.Draw(m);
@@ -186,7 +186,7 @@ TEST(DrawCraft, MissilesAndTorpedoesFlickerAroundTheirCentre) {
       const double dy = k.length * s.t.CosTable[r];
       DrawLineReal(s.clip, 100 - dx, 100 - dy, 100 + dx, 100 + dy, 176, expected);
     }
-    expected[100 * 320 + 100] = 180;
+    expected[100 * ScreenWidth + 100] = 180;
     EXPECT_EQ(s.page, expected) << "type " << int{k.type};
     EXPECT_EQ(NextRandom(s.rng), NextRandom(copy));  // exactly those draws were made
     for (const PixelAt& p : s.Pixels()) {
@@ -202,8 +202,8 @@ TEST(DrawCraft, AnUnknownProjectileTypeDrawsNothing) {
   p.X = 100;
   p.Y = 100;
   p.Kind = -4;
-  p.Side = 10;
-  p.Weapons[1].Type = 0;
+  p.Side = ProjectileSide(1);
+  p.Weapons[1].Type = NoWeapon;
   s.Draw(p);
   EXPECT_TRUE(s.Pixels().empty());
 }
@@ -296,7 +296,7 @@ TEST(DrawStatusBars, BarsByShieldAndHull) {
     const int x0 = 100 - hw - 1;
     Page expected{};
     auto set = [&](int x, int y, uint8_t colour) {
-      expected[static_cast<size_t>(y * 320 + x)] = colour;
+      expected[static_cast<size_t>(y * ScreenWidth + x)] = colour;
     };
     if (k.shieldLength >= 0) {
       for (int x = x0; x <= x0 + k.shieldLength; ++x)

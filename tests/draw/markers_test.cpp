@@ -10,7 +10,7 @@ namespace {
 
 using fixture::PixelAt;
 
-const Clip kPlay{0, 0, 279, 199};
+const Clip kPlay{0, 0, BattleViewRight, ScreenHeight - 1};
 
 struct Segment {
   int x1, y1, x2, y2;  // horizontal or vertical, x1 <= x2, y1 <= y2
@@ -21,7 +21,7 @@ std::vector<PixelAt> Segments(const std::vector<Segment>& segments, uint8_t c) {
   for (const Segment& s : segments) {
     for (int y = s.y1; y <= s.y2; ++y) {
       for (int x = s.x1; x <= s.x2; ++x)
-        page[static_cast<size_t>(y * 320 + x)] = c;
+        page[static_cast<size_t>(y * ScreenWidth + x)] = c;
     }
   }
   return fixture::PixelsOf(page);
@@ -77,7 +77,7 @@ TEST(DrawMarker, NothingWithNoFramesLeftAndTheColourWrapsBelowZero) {
   Marker dark = WorldMarker(3, 0);
   DrawMarker(page, dark, kPlay, View{400, 200});
   EXPECT_EQ(dark.Colour, 255);
-  EXPECT_EQ(page[100 * 320 + 0], 255);
+  EXPECT_EQ(page[100 * ScreenWidth + 0], 255);
 }
 
 TEST(DrawMarker, AScreenMarkerIgnoresTheView) {

@@ -34,7 +34,7 @@ void ExpectLabels(const Page& screen, const std::vector<Label>& labels, const st
     const int right = 1 + 6 * static_cast<int>(l.text.size()) - 1;
     for (int y = l.y + 1; y <= l.y + 5; ++y) {
       for (int x = 2; x <= right; ++x) {
-        const size_t i = static_cast<size_t>(y * 320 + x);
+        const size_t i = static_cast<size_t>(y * ScreenWidth + x);
         if (ink[i] == 1) {
           EXPECT_EQ(screen[i], 29) << what << " \"" << l.text << "\" at " << x << ", " << y;
         } else {
@@ -48,10 +48,10 @@ void ExpectLabels(const Page& screen, const std::vector<Label>& labels, const st
 // The panel right of the battle view, outside the one button: only the page's ground.
 void ExpectPanel(const Page& screen, uint8_t ground, const std::string& what) {
   int wrong = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 280; x < 320; ++x) {
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = BattleViewRight + 1; x < ScreenWidth; ++x) {
       const bool button = x >= 300 && x <= 316 && y >= 170 && y <= 186;
-      if (!button && screen[static_cast<size_t>(y * 320 + x)] != ground) ++wrong;
+      if (!button && screen[static_cast<size_t>(y * ScreenWidth + x)] != ground) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0) << what;
@@ -102,7 +102,7 @@ TEST(ScreenRun, FrameDumpsShowTheOverlayOnBlackThenOnTheBackground) {
                "frame 3");
   // The cursor's tip on the bottom row; the rest of the arrow is below the screen.
   for (const Page* f : {&f1, &f2, &f3})
-    EXPECT_EQ((*f)[199 * 320 + 160], 26);
+    EXPECT_EQ((*f)[199 * ScreenWidth + 160], 26);
 }
 
 TEST(ScreenRun, APngDumpIsIndexedWithTheColoursInForce) {
@@ -245,7 +245,8 @@ TEST(FleetPictures, ShipsPointTheWayOfTheirHeading) {
     ship.Heading = c.heading;
     Page page{};
     RandomGen rng;
-    DrawCraft(page, ship, Clip{0, 0, 279, 199}, View{250, 80}, DrawState{}, pictures, t, rng);
+    DrawCraft(page, ship, Clip{0, 0, BattleViewRight, ScreenHeight - 1}, View{250, 80}, DrawState{},
+              pictures, t, rng);
     Page expected{};
     for (int y = 0; y < 7; ++y) {
       for (int x = 0; x < 5; ++x) {
@@ -254,11 +255,11 @@ TEST(FleetPictures, ShipsPointTheWayOfTheirHeading) {
         if (!nose && !body) continue;
         const int px = 100 + c.dxx * (x - 2) + c.dyx * (y - 3);
         const int py = 100 + c.dxy * (x - 2) + c.dyy * (y - 3);
-        expected[static_cast<size_t>(py * 320 + px)] = nose ? 200 : 109;
+        expected[static_cast<size_t>(py * ScreenWidth + px)] = nose ? 200 : 109;
       }
     }
     EXPECT_EQ(fixture::PixelsOf(page), fixture::PixelsOf(expected)) << "heading " << c.heading;
-    EXPECT_EQ(page[static_cast<size_t>(c.noseY * 320 + c.noseX)], 200) << c.heading;
+    EXPECT_EQ(page[static_cast<size_t>(c.noseY * ScreenWidth + c.noseX)], 200) << c.heading;
     const bool across = c.dxx == 0;
     EXPECT_EQ(ship.Width, across ? 6 : 2) << c.heading;
     EXPECT_EQ(ship.Height, across ? 2 : 6) << c.heading;

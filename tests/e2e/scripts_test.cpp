@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/view.h"
 #include "lib/lines.h"
 #include "support/fixture.h"
 #include "support/session.h"
@@ -42,16 +43,16 @@ Played Play(const std::string& name, int frames, const std::vector<int>& states,
 
 // The crafts of a state that satisfy a condition, in table order.
 template <typename Pred>
-std::vector<int> CraftsWhere(const JsonValue& state, Pred pred) {
+std::vector<int> CraftsWhere(const Json& state, Pred pred) {
   std::vector<int> v;
-  for (int i = 1; i <= static_cast<int>(state["crafts"].Size()); ++i) {
+  for (int i = 1; i <= static_cast<int>(state.at("crafts").size()); ++i) {
     if (pred(Craft(state, i))) v.push_back(i);
   }
   return v;
 }
 
-int Side(const JsonValue& state, int i) {
-  return static_cast<int>(Craft(state, i)["Side"].Int());
+int Side(const Json& state, int i) {
+  return static_cast<int>(Craft(state, i).at("Side").get<int64_t>());
 }
 
 // Every pixel of the list has the colour, apart from those under the areas
@@ -72,8 +73,8 @@ void ExpectPixels(const Page& page, const std::vector<Pixel>& pixels, uint8_t co
 
 int CountColour(const Page& page, uint8_t colour) {
   int n = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 280; ++x)
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x <= BattleViewRight; ++x)
       n += PixelAt(page, x, y) == colour;
   }
   return n;
@@ -89,78 +90,78 @@ struct ExpectedMarker {
   bool InWorld;
 };
 
-void ExpectMarker(const JsonValue& m, const ExpectedMarker& e, const std::string& what) {
-  EXPECT_EQ(m["X"].Int(), e.X) << what;
-  EXPECT_EQ(m["Y"].Int(), e.Y) << what;
-  EXPECT_EQ(m["Colour"].Int(), e.Colour) << what;
-  EXPECT_EQ(m["HalfWidth"].Int(), e.HalfWidth) << what;
-  EXPECT_EQ(m["HalfHeight"].Int(), e.HalfHeight) << what;
-  EXPECT_EQ(m["FramesLeft"].Int(), e.FramesLeft) << what;
-  EXPECT_EQ(m["InWorld"].Bool(), e.InWorld) << what;
+void ExpectMarker(const Json& m, const ExpectedMarker& e, const std::string& what) {
+  EXPECT_EQ(m.at("X").get<int64_t>(), e.X) << what;
+  EXPECT_EQ(m.at("Y").get<int64_t>(), e.Y) << what;
+  EXPECT_EQ(m.at("Colour").get<int64_t>(), e.Colour) << what;
+  EXPECT_EQ(m.at("HalfWidth").get<int64_t>(), e.HalfWidth) << what;
+  EXPECT_EQ(m.at("HalfHeight").get<int64_t>(), e.HalfHeight) << what;
+  EXPECT_EQ(m.at("FramesLeft").get<int64_t>(), e.FramesLeft) << what;
+  EXPECT_EQ(m.at("InWorld").get<bool>(), e.InWorld) << what;
 }
 
 // The last marker of a state.
-const JsonValue& NewestMarker(const JsonValue& state) {
-  return state["markers"][state["markers"].Size() - 1];
+const Json& NewestMarker(const Json& state) {
+  return state.at("markers").at(state.at("markers").size() - 1);
 }
 
 TEST(ScriptSession, BoxSelectsTheOwnShipsInsideItAndClicksOnEmptySpaceClearUnlessShift) {
   const Played p = Play("box_select_group", 54, {24, 25, 30, 31, 32, 33, 40, 41, 48, 53});
 
   for (int f : {24, 25}) {
-    EXPECT_EQ(p.State(f)["ViewX"].Int(), -192) << f;
-    EXPECT_EQ(p.State(f)["ViewY"].Int(), -192) << f;
+    EXPECT_EQ(p.State(f).at("ViewX").get<int64_t>(), -192) << f;
+    EXPECT_EQ(p.State(f).at("ViewY").get<int64_t>(), -192) << f;
   }
-  const JsonValue& press = p.State(30);
-  EXPECT_EQ(press["BoxState"].Int(), 1);
-  EXPECT_EQ(press["BoxX1"].Int(), 20 - 192);
-  EXPECT_EQ(press["BoxY1"].Int(), 20 - 192);
+  const Json& press = p.State(30);
+  EXPECT_EQ(press.at("BoxState").get<int64_t>(), 1);
+  EXPECT_EQ(press.at("BoxX1").get<int64_t>(), 20 - 192);
+  EXPECT_EQ(press.at("BoxY1").get<int64_t>(), 20 - 192);
   for (int f : {31, 32}) {
-    EXPECT_EQ(p.State(f)["BoxState"].Int(), 1) << f;
-    EXPECT_LE(p.State(f)["mouse"]["x"].Int(), 279) << f;
+    EXPECT_EQ(p.State(f).at("BoxState").get<int64_t>(), 1) << f;
+    EXPECT_LE(p.State(f).at("mouse").at("x").get<int64_t>(), BattleViewRight) << f;
   }
 
   // The box closes in frame 33 with the sizes the ships were drawn with in frame 32.
-  const JsonValue& before = p.State(32);
-  const JsonValue& closed = p.State(33);
-  EXPECT_EQ(closed["BoxState"].Int(), 0);
-  EXPECT_EQ(closed["BoxLeft"].Int(), -172);
-  EXPECT_EQ(closed["BoxTop"].Int(), -172);
-  EXPECT_EQ(closed["BoxRight"].Int(), 170 - 192);
-  EXPECT_EQ(closed["BoxBottom"].Int(), 150 - 192);
-  const auto l = static_cast<double>(closed["BoxLeft"].Int());
-  const auto t = static_cast<double>(closed["BoxTop"].Int());
-  const auto r = static_cast<double>(closed["BoxRight"].Int());
-  const auto b = static_cast<double>(closed["BoxBottom"].Int());
-  const std::vector<int> inside = CraftsWhere(before, [&](const JsonValue& c) {
-    return c["Side"].Int() == 1 && session::OverlapsBox(c, l, t, r, b);
+  const Json& before = p.State(32);
+  const Json& closed = p.State(33);
+  EXPECT_EQ(closed.at("BoxState").get<int64_t>(), 0);
+  EXPECT_EQ(closed.at("BoxLeft").get<int64_t>(), -172);
+  EXPECT_EQ(closed.at("BoxTop").get<int64_t>(), -172);
+  EXPECT_EQ(closed.at("BoxRight").get<int64_t>(), 170 - 192);
+  EXPECT_EQ(closed.at("BoxBottom").get<int64_t>(), 150 - 192);
+  const auto l = static_cast<double>(closed.at("BoxLeft").get<int64_t>());
+  const auto t = static_cast<double>(closed.at("BoxTop").get<int64_t>());
+  const auto r = static_cast<double>(closed.at("BoxRight").get<int64_t>());
+  const auto b = static_cast<double>(closed.at("BoxBottom").get<int64_t>());
+  const std::vector<int> inside = CraftsWhere(before, [&](const Json& c) {
+    return c.at("Side").get<int64_t>() == 1 && session::OverlapsBox(c, l, t, r, b);
   });
   const std::vector<int> boxed = Selected(closed);
   EXPECT_EQ(boxed, inside);
   const size_t own =
-      CraftsWhere(closed, [](const JsonValue& c) { return c["Side"].Int() == 1; }).size();
+      CraftsWhere(closed, [](const Json& c) { return c.at("Side").get<int64_t>() == 1; }).size();
   EXPECT_GT(boxed.size(), 0u);
   EXPECT_LT(boxed.size(), own) << "the box should leave some of the fleet out";
 
   // "g", "1": the boxed ships are group 1; the old members outside the box leave it.
-  EXPECT_TRUE(p.State(40)["GroupMode"].Bool());
-  const JsonValue& grouped = p.State(41);
-  EXPECT_FALSE(grouped["GroupMode"].Bool());
+  EXPECT_TRUE(p.State(40).at("GroupMode").get<bool>());
+  const Json& grouped = p.State(41);
+  EXPECT_FALSE(grouped.at("GroupMode").get<bool>());
   EXPECT_EQ(session::GroupMembers(grouped, 1), boxed);
   EXPECT_EQ(Selected(grouped), boxed);
   for (int i = 1; i <= 40; ++i) {
-    const int was = static_cast<int>(Craft(closed, i)["Group"].Int());
+    const int was = static_cast<int>(Craft(closed, i).at("Group").get<int64_t>());
     const bool in = std::find(boxed.begin(), boxed.end(), i) != boxed.end();
     const int expected = in ? 1 : (was == 1 ? 0 : was);
-    EXPECT_EQ(Craft(grouped, i)["Group"].Int(), expected) << "craft " << i;
+    EXPECT_EQ(Craft(grouped, i).at("Group").get<int64_t>(), expected) << "craft " << i;
   }
 
   // A click on empty space: with Shift the selection stays, without it is cleared.
   EXPECT_EQ(Selected(p.State(48)), boxed);
-  EXPECT_EQ(p.State(48)["BoxState"].Int(), 0);
+  EXPECT_EQ(p.State(48).at("BoxState").get<int64_t>(), 0);
   EXPECT_TRUE(Selected(p.State(53)).empty());
-  EXPECT_EQ(p.State(53)["BoxState"].Int(), 0);
-  EXPECT_EQ(p.State(53)["ClickPointX"].Int(), -1);
+  EXPECT_EQ(p.State(53).at("BoxState").get<int64_t>(), 0);
+  EXPECT_EQ(p.State(53).at("ClickPointX").get<int64_t>(), -1);
 }
 
 TEST(ScriptSession, RightClickOnEmptySpaceSendsTheSelectionThereAndMarksThePoint) {
@@ -175,63 +176,66 @@ TEST(ScriptSession, RightClickOnEmptySpaceSendsTheSelectionThereAndMarksThePoint
   ASSERT_EQ(group.size(), 10u);
   EXPECT_EQ(Selected(p.State(26)), group);
 
-  const JsonValue& order = p.State(31);
-  EXPECT_EQ(order["PointedCraft"].Int(), 0);
-  EXPECT_EQ(order["LastOrder"].Int(), 1);
+  const Json& order = p.State(31);
+  EXPECT_EQ(order.at("PointedCraft").get<int64_t>(), 0);
+  EXPECT_EQ(order.at("LastOrder").get<int64_t>(), 1);
   std::set<std::pair<double, double>> goals;
   for (int i : group) {
-    const JsonValue& c = Craft(order, i);
+    const Json& c = Craft(order, i);
     SCOPED_TRACE(testing::Message() << "craft " << i);
-    EXPECT_EQ(c["Mode"].Int(), 5);
-    EXPECT_EQ(c["Target"].Int(), 0);
-    EXPECT_GE(c["OffsetDistance"].Int(), 0);
-    EXPECT_LE(c["OffsetDistance"].Int(), 69);
-    EXPECT_GE(c["OffsetAngle"].Int(), 0);
-    EXPECT_LE(c["OffsetAngle"].Int(), 359);
+    EXPECT_EQ(c.at("Mode").get<int64_t>(), 5);
+    EXPECT_EQ(c.at("Target").get<int64_t>(), 0);
+    EXPECT_GE(c.at("OffsetDistance").get<int64_t>(), 0);
+    EXPECT_LE(c.at("OffsetDistance").get<int64_t>(), 69);
+    EXPECT_GE(c.at("OffsetAngle").get<int64_t>(), 0);
+    EXPECT_LE(c.at("OffsetAngle").get<int64_t>(), 359);
     EXPECT_LE(GoalDistance(c, px, py), kMaxSpread);
-    goals.emplace(c["GoalX"].Number(), c["GoalY"].Number());
+    goals.emplace(c.at("GoalX").get<double>(), c.at("GoalY").get<double>());
   }
   EXPECT_EQ(goals.size(), group.size()) << "each ship its own goal";
-  for (int i = 1; i <= static_cast<int>(order["crafts"].Size()); ++i) {
+  for (int i = 1; i <= static_cast<int>(order.at("crafts").size()); ++i) {
     if (std::find(group.begin(), group.end(), i) != group.end()) continue;
-    EXPECT_EQ(Craft(order, i)["Mode"].Int(), Craft(p.State(30), i)["Mode"].Int()) << "craft " << i;
+    EXPECT_EQ(Craft(order, i).at("Mode").get<int64_t>(),
+              Craft(p.State(30), i).at("Mode").get<int64_t>())
+        << "craft " << i;
   }
 
   // One crosshair of colour 70 for 20 frames, darker in its last nine.
-  ASSERT_EQ(p.State(30)["MarkerCount"].Int(), 0);
+  ASSERT_EQ(p.State(30).at("MarkerCount").get<int64_t>(), 0);
   for (int f = 31; f <= 51; ++f) {
-    const JsonValue& s = p.State(f);
-    ASSERT_EQ(s["MarkerCount"].Int(), 1) << f;
+    const Json& s = p.State(f);
+    ASSERT_EQ(s.at("MarkerCount").get<int64_t>(), 1) << f;
     const int left = 51 - f;
     const int colour = left >= 10 ? 70 : 70 - (10 - left);
-    ExpectMarker(s["markers"][0], {-92, -132, left == 0 ? 61 : colour, 6, 6, left, true},
+    ExpectMarker(s.at("markers").at(0), {-92, -132, left == 0 ? 61 : colour, 6, 6, left, true},
                  "frame " + std::to_string(f));
   }
-  EXPECT_EQ(p.State(52)["MarkerCount"].Int(), 0);
-  const JsonValue& shown = p.State(38);
-  const int sx = static_cast<int>(-92 - shown["ViewX"].Int());
-  const int sy = static_cast<int>(-132 - shown["ViewY"].Int());
+  EXPECT_EQ(p.State(52).at("MarkerCount").get<int64_t>(), 0);
+  const Json& shown = p.State(38);
+  const int sx = static_cast<int>(-92 - shown.at("ViewX").get<int64_t>());
+  const int sy = static_cast<int>(-132 - shown.at("ViewY").get<int64_t>());
   EXPECT_EQ(sx, 100);
   EXPECT_EQ(sy, 60);
   ExpectPixels(p.Dump(38), session::CrosshairPixels(sx, sy, 6, 6), 70,
                {session::OverlayArea(), session::CursorArea(100, 60)}, "crosshair of frame 38");
 
   // Later every ship brakes and holds at its goal.
-  const JsonValue& late = p.State(150);
+  const Json& late = p.State(150);
   int flown = 0;
   for (int i : group) {
-    const JsonValue& c = Craft(late, i);
+    const Json& c = Craft(late, i);
     SCOPED_TRACE(testing::Message() << "craft " << i);
-    EXPECT_EQ(c["Mode"].Int(), 4);
-    EXPECT_EQ(c["Speed"].Number(), 0.0);
-    EXPECT_EQ(c["GoalX"].Number(), Craft(order, i)["GoalX"].Number());
-    EXPECT_EQ(c["GoalY"].Number(), Craft(order, i)["GoalY"].Number());
-    const double left =
-        std::hypot(c["X"].Number() - c["GoalX"].Number(), c["Y"].Number() - c["GoalY"].Number());
-    EXPECT_LT(left, 20 * c["MaxSpeed"].Number());
-    const double start = std::hypot(Craft(order, i)["X"].Number() - c["GoalX"].Number(),
-                                    Craft(order, i)["Y"].Number() - c["GoalY"].Number());
-    if (start >= 20 * c["MaxSpeed"].Number()) {
+    EXPECT_EQ(c.at("Mode").get<int64_t>(), 4);
+    EXPECT_EQ(c.at("Speed").get<double>(), 0.0);
+    EXPECT_EQ(c.at("GoalX").get<double>(), Craft(order, i).at("GoalX").get<double>());
+    EXPECT_EQ(c.at("GoalY").get<double>(), Craft(order, i).at("GoalY").get<double>());
+    const double left = std::hypot(c.at("X").get<double>() - c.at("GoalX").get<double>(),
+                                   c.at("Y").get<double>() - c.at("GoalY").get<double>());
+    EXPECT_LT(left, 20 * c.at("MaxSpeed").get<double>());
+    const double start =
+        std::hypot(Craft(order, i).at("X").get<double>() - c.at("GoalX").get<double>(),
+                   Craft(order, i).at("Y").get<double>() - c.at("GoalY").get<double>());
+    if (start >= 20 * c.at("MaxSpeed").get<double>()) {
       ++flown;
       EXPECT_LT(left, start) << "flew towards its goal";
     }
@@ -245,57 +249,57 @@ TEST(ScriptSession, RightClickOnAnEnemyAttacksItUntilItIsGone) {
   ASSERT_EQ(group.size(), 8u);
   EXPECT_EQ(Selected(p.State(2)), group);
 
-  const int enemy = static_cast<int>(p.State(4)["PointedCraft"].Int());
+  const int enemy = static_cast<int>(p.State(4).at("PointedCraft").get<int64_t>());
   ASSERT_NE(enemy, 0);
   EXPECT_EQ(Side(p.State(4), enemy), 2);
 
-  const JsonValue& order = p.State(5);
-  const JsonValue& e = Craft(order, enemy);
-  EXPECT_EQ(order["LastOrder"].Int(), 3);
-  ASSERT_EQ(order["MarkerCount"].Int(), 1);
-  ExpectMarker(order["markers"][0],
-               {static_cast<int>(std::lround(e["X"].Number())),
-                static_cast<int>(std::lround(e["Y"].Number())), 20,
-                static_cast<int>(e["Width"].Int() / 2 + 5),
-                static_cast<int>(e["Height"].Int() / 2 + 5), 20, true},
+  const Json& order = p.State(5);
+  const Json& e = Craft(order, enemy);
+  EXPECT_EQ(order.at("LastOrder").get<int64_t>(), 3);
+  ASSERT_EQ(order.at("MarkerCount").get<int64_t>(), 1);
+  ExpectMarker(order.at("markers").at(0),
+               {static_cast<int>(std::lround(e.at("X").get<double>())),
+                static_cast<int>(std::lround(e.at("Y").get<double>())), 20,
+                static_cast<int>(e.at("Width").get<int64_t>() / 2 + 5),
+                static_cast<int>(e.at("Height").get<int64_t>() / 2 + 5), 20, true},
                "the attack marker");
   for (int i : group) {
-    const JsonValue& c = Craft(order, i);
+    const Json& c = Craft(order, i);
     SCOPED_TRACE(testing::Message() << "craft " << i);
-    EXPECT_EQ(c["Mode"].Int(), 3);
-    EXPECT_EQ(c["Target"].Int(), enemy);
-    EXPECT_EQ(c["OffsetAngle"].Int(), 0);
-    EXPECT_EQ(c["OffsetDistance"].Int(), 0);
+    EXPECT_EQ(c.at("Mode").get<int64_t>(), 3);
+    EXPECT_EQ(c.at("Target").get<int64_t>(), enemy);
+    EXPECT_EQ(c.at("OffsetAngle").get<int64_t>(), 0);
+    EXPECT_EQ(c.at("OffsetDistance").get<int64_t>(), 0);
     // The order saved with an attack is to hold where the enemy was.
-    EXPECT_EQ(c["SavedMode"].Int(), 4);
-    EXPECT_EQ(c["SavedTarget"].Int(), 0);
-    EXPECT_EQ(c["SavedGoalX"].Number(), e["X"].Number());
-    EXPECT_EQ(c["SavedGoalY"].Number(), e["Y"].Number());
+    EXPECT_EQ(c.at("SavedMode").get<int64_t>(), 4);
+    EXPECT_EQ(c.at("SavedTarget").get<int64_t>(), 0);
+    EXPECT_EQ(c.at("SavedGoalX").get<double>(), e.at("X").get<double>());
+    EXPECT_EQ(c.at("SavedGoalY").get<double>(), e.at("Y").get<double>());
   }
   for (int f = 6; f <= 9; ++f) {
-    const JsonValue& s = p.State(f);
+    const Json& s = p.State(f);
     for (int i : group) {
-      EXPECT_EQ(Craft(s, i)["Mode"].Int(), 3) << f << " craft " << i;
-      EXPECT_EQ(Craft(s, i)["Target"].Int(), enemy) << f << " craft " << i;
-      EXPECT_EQ(Craft(s, i)["GoalX"].Number(), Craft(s, enemy)["X"].Number()) << f;
-      EXPECT_EQ(Craft(s, i)["GoalY"].Number(), Craft(s, enemy)["Y"].Number()) << f;
+      EXPECT_EQ(Craft(s, i).at("Mode").get<int64_t>(), 3) << f << " craft " << i;
+      EXPECT_EQ(Craft(s, i).at("Target").get<int64_t>(), enemy) << f << " craft " << i;
+      EXPECT_EQ(Craft(s, i).at("GoalX").get<double>(), Craft(s, enemy).at("X").get<double>()) << f;
+      EXPECT_EQ(Craft(s, i).at("GoalY").get<double>(), Craft(s, enemy).at("Y").get<double>()) << f;
     }
   }
 
   // "d" with the mouse on the enemy: dead in frame 10, gone in frame 11.
-  EXPECT_TRUE(Craft(p.State(10), enemy)["Dead"].Bool());
-  const JsonValue& after = p.State(11);
-  EXPECT_EQ(after["CraftCount"].Int(), p.State(10)["CraftCount"].Int() - 1);
+  EXPECT_TRUE(Craft(p.State(10), enemy).at("Dead").get<bool>());
+  const Json& after = p.State(11);
+  EXPECT_EQ(after.at("CraftCount").get<int64_t>(), p.State(10).at("CraftCount").get<int64_t>() - 1);
   for (int i : group) {
-    const JsonValue& c = Craft(after, i);
-    const JsonValue& then = Craft(order, i);
+    const Json& c = Craft(after, i);
+    const Json& then = Craft(order, i);
     SCOPED_TRACE(testing::Message() << "craft " << i);
-    EXPECT_EQ(c["Target"].Int(), 0);
-    EXPECT_EQ(c["Mode"].Int(), then["SavedMode"].Int());
-    EXPECT_EQ(c["GoalX"].Number(), then["SavedGoalX"].Number());
-    EXPECT_EQ(c["GoalY"].Number(), then["SavedGoalY"].Number());
-    EXPECT_EQ(c["OffsetAngle"].Int(), then["SavedOffsetAngle"].Int());
-    EXPECT_EQ(c["OffsetDistance"].Int(), then["SavedOffsetDistance"].Int());
+    EXPECT_EQ(c.at("Target").get<int64_t>(), 0);
+    EXPECT_EQ(c.at("Mode").get<int64_t>(), then.at("SavedMode").get<int64_t>());
+    EXPECT_EQ(c.at("GoalX").get<double>(), then.at("SavedGoalX").get<double>());
+    EXPECT_EQ(c.at("GoalY").get<double>(), then.at("SavedGoalY").get<double>());
+    EXPECT_EQ(c.at("OffsetAngle").get<int64_t>(), then.at("SavedOffsetAngle").get<int64_t>());
+    EXPECT_EQ(c.at("OffsetDistance").get<int64_t>(), then.at("SavedOffsetDistance").get<int64_t>());
   }
 }
 
@@ -304,7 +308,7 @@ TEST(ScriptSession, GroupKeysFormSelectAndAddGroups) {
   const auto crafts = Frames;  // a run of craft indices
   std::string opening;
   for (int i = 1; i <= 40; ++i)
-    opening += std::to_string(Craft(p.State(1), i)["Group"].Int());
+    opening += std::to_string(Craft(p.State(1), i).at("Group").get<int64_t>());
   ASSERT_EQ(opening, "1111111122222222223333444444444455556666");
   const std::string regrouped = "3333333322222222220000444444444455556666";
 
@@ -325,13 +329,13 @@ TEST(ScriptSession, GroupKeysFormSelectAndAddGroups) {
       {15, false, crafts(33, 36), &regrouped}  // "5"
   };
   for (const Step& s : steps) {
-    const JsonValue& state = p.State(s.Frame);
+    const Json& state = p.State(s.Frame);
     SCOPED_TRACE(testing::Message() << "frame " << s.Frame);
-    EXPECT_EQ(state["GroupMode"].Bool(), s.GroupMode);
+    EXPECT_EQ(state.at("GroupMode").get<bool>(), s.GroupMode);
     EXPECT_EQ(Selected(state), s.Selection);
     std::string groups;
     for (int i = 1; i <= 40; ++i)
-      groups += std::to_string(Craft(state, i)["Group"].Int());
+      groups += std::to_string(Craft(state, i).at("Group").get<int64_t>());
     EXPECT_EQ(groups, *s.Groups);
   }
 }
@@ -341,52 +345,54 @@ TEST(ScriptSession, CtrlClickFollowsAShipUntilCtrlClickOnEmptySpaceOrItsDeath) {
   constexpr int kMover = 66;
   constexpr int kVictim = 74;
   EXPECT_EQ(Selected(p.State(3)), std::vector<int>{kMover});
-  EXPECT_EQ(Craft(p.State(5), kMover)["Mode"].Int(), 5);
+  EXPECT_EQ(Craft(p.State(5), kMover).at("Mode").get<int64_t>(), 5);
 
-  const JsonValue& start = p.State(8);
-  EXPECT_EQ(start["PointedCraft"].Int(), kMover);
+  const Json& start = p.State(8);
+  EXPECT_EQ(start.at("PointedCraft").get<int64_t>(), kMover);
   EXPECT_EQ(Selected(start), std::vector<int>{kMover});
   std::set<double> xs;
   for (int f = 8; f <= 41; ++f) {
-    const JsonValue& s = p.State(f);
-    const JsonValue& c = Craft(s, kMover);
+    const Json& s = p.State(f);
+    const Json& c = Craft(s, kMover);
     SCOPED_TRACE(testing::Message() << "frame " << f);
-    EXPECT_EQ(s["CameraMode"].Int(), 2);
-    EXPECT_EQ(s["CameraCraft"].Int(), kMover);
-    EXPECT_EQ(s["ViewX"].Int(), std::lround(c["X"].Number() - 140));
-    EXPECT_EQ(s["ViewY"].Int(), std::lround(c["Y"].Number() - 100));
-    xs.insert(c["X"].Number());
+    EXPECT_EQ(s.at("CameraMode").get<int64_t>(), 2);
+    EXPECT_EQ(s.at("CameraCraft").get<int64_t>(), kMover);
+    EXPECT_EQ(s.at("ViewX").get<int64_t>(), std::lround(c.at("X").get<double>() - 140));
+    EXPECT_EQ(s.at("ViewY").get<int64_t>(), std::lround(c.at("Y").get<double>() - 100));
+    xs.insert(c.at("X").get<double>());
   }
   EXPECT_GT(xs.size(), 20u) << "the followed ship should move";
-  EXPECT_EQ(p.State(20)["mouse"]["x"].Int(), 0) << "the mouse rests on the left edge";
+  EXPECT_EQ(p.State(20).at("mouse").at("x").get<int64_t>(), 0)
+      << "the mouse rests on the left edge";
 
   // Ctrl-click on empty space: free again, the view stands.
-  const JsonValue& freed = p.State(42);
-  EXPECT_EQ(freed["PointedCraft"].Int(), 0);
-  EXPECT_EQ(freed["CameraMode"].Int(), 1);
+  const Json& freed = p.State(42);
+  EXPECT_EQ(freed.at("PointedCraft").get<int64_t>(), 0);
+  EXPECT_EQ(freed.at("CameraMode").get<int64_t>(), 1);
   EXPECT_EQ(Selected(freed), std::vector<int>{kMover});
   for (int f = 43; f <= 49; ++f) {
-    EXPECT_EQ(p.State(f)["ViewX"].Int(), freed["ViewX"].Int()) << f;
-    EXPECT_EQ(p.State(f)["ViewY"].Int(), freed["ViewY"].Int()) << f;
+    EXPECT_EQ(p.State(f).at("ViewX").get<int64_t>(), freed.at("ViewX").get<int64_t>()) << f;
+    EXPECT_EQ(p.State(f).at("ViewY").get<int64_t>(), freed.at("ViewY").get<int64_t>()) << f;
   }
 
   // Following a second ship ends when "d" removes it.
-  const JsonValue& second = p.State(52);
-  EXPECT_EQ(second["CameraMode"].Int(), 2);
-  EXPECT_EQ(second["CameraCraft"].Int(), kVictim);
-  EXPECT_EQ(Craft(second, kVictim)["X"].Number(), 123.0);
-  EXPECT_EQ(Craft(second, kVictim)["Y"].Number(), 130.0);
-  EXPECT_EQ(second["ViewX"].Int(), -17);
-  EXPECT_EQ(second["ViewY"].Int(), 30);
-  EXPECT_EQ(p.State(55)["PointedCraft"].Int(), kVictim);
-  EXPECT_TRUE(Craft(p.State(56), kVictim)["Dead"].Bool());
-  EXPECT_EQ(p.State(56)["CameraMode"].Int(), 2);
+  const Json& second = p.State(52);
+  EXPECT_EQ(second.at("CameraMode").get<int64_t>(), 2);
+  EXPECT_EQ(second.at("CameraCraft").get<int64_t>(), kVictim);
+  EXPECT_EQ(Craft(second, kVictim).at("X").get<double>(), 123.0);
+  EXPECT_EQ(Craft(second, kVictim).at("Y").get<double>(), 130.0);
+  EXPECT_EQ(second.at("ViewX").get<int64_t>(), -17);
+  EXPECT_EQ(second.at("ViewY").get<int64_t>(), 30);
+  EXPECT_EQ(p.State(55).at("PointedCraft").get<int64_t>(), kVictim);
+  EXPECT_TRUE(Craft(p.State(56), kVictim).at("Dead").get<bool>());
+  EXPECT_EQ(p.State(56).at("CameraMode").get<int64_t>(), 2);
   for (int f = 57; f <= 60; ++f) {
-    const JsonValue& s = p.State(f);
-    EXPECT_EQ(s["CraftCount"].Int(), p.State(56)["CraftCount"].Int() - 1) << f;
-    EXPECT_EQ(s["CameraMode"].Int(), 1) << f;
-    EXPECT_EQ(s["ViewX"].Int(), -17) << f;
-    EXPECT_EQ(s["ViewY"].Int(), 30) << f;
+    const Json& s = p.State(f);
+    EXPECT_EQ(s.at("CraftCount").get<int64_t>(), p.State(56).at("CraftCount").get<int64_t>() - 1)
+        << f;
+    EXPECT_EQ(s.at("CameraMode").get<int64_t>(), 1) << f;
+    EXPECT_EQ(s.at("ViewX").get<int64_t>(), -17) << f;
+    EXPECT_EQ(s.at("ViewY").get<int64_t>(), 30) << f;
   }
 }
 
@@ -412,33 +418,33 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
   for (int f = 46; f <= 50; ++f)
     views.push_back({f, 40, 0});  // 279 after the drag
   for (const auto& [f, x, y] : views) {
-    EXPECT_EQ(p.State(f)["ViewX"].Int(), x) << "frame " << f;
-    EXPECT_EQ(p.State(f)["ViewY"].Int(), y) << "frame " << f;
+    EXPECT_EQ(p.State(f).at("ViewX").get<int64_t>(), x) << "frame " << f;
+    EXPECT_EQ(p.State(f).at("ViewY").get<int64_t>(), y) << "frame " << f;
   }
 
-  const JsonValue& press = p.State(40);
-  EXPECT_EQ(press["BoxState"].Int(), 1);
-  EXPECT_EQ(press["BoxX1"].Int(), 200);
-  EXPECT_EQ(press["BoxY1"].Int(), 100);
-  EXPECT_EQ(press["ClickPointX"].Int(), 200);
-  EXPECT_TRUE(press["NearClickPoint"].Bool());
+  const Json& press = p.State(40);
+  EXPECT_EQ(press.at("BoxState").get<int64_t>(), 1);
+  EXPECT_EQ(press.at("BoxX1").get<int64_t>(), 200);
+  EXPECT_EQ(press.at("BoxY1").get<int64_t>(), 100);
+  EXPECT_EQ(press.at("ClickPointX").get<int64_t>(), 200);
+  EXPECT_TRUE(press.at("NearClickPoint").get<bool>());
   for (int f = 41; f <= 45; ++f) {
-    const JsonValue& s = p.State(f);
+    const Json& s = p.State(f);
     SCOPED_TRACE(testing::Message() << "frame " << f);
-    EXPECT_EQ(s["BoxState"].Int(), 1);
-    EXPECT_EQ(s["mouse"]["x"].Int(), 279);
-    EXPECT_EQ(s["BoxX1"].Int(), 200);
-    EXPECT_EQ(s["BoxY1"].Int(), 100);
-    const int64_t viewBefore = p.State(f - 1)["ViewX"].Int();
-    EXPECT_EQ(s["BoxX2"].Int(), 279 + viewBefore);
-    EXPECT_EQ(s["BoxY2"].Int(), 150);
+    EXPECT_EQ(s.at("BoxState").get<int64_t>(), 1);
+    EXPECT_EQ(s.at("mouse").at("x").get<int64_t>(), BattleViewRight);
+    EXPECT_EQ(s.at("BoxX1").get<int64_t>(), 200);
+    EXPECT_EQ(s.at("BoxY1").get<int64_t>(), 100);
+    const int64_t viewBefore = p.State(f - 1).at("ViewX").get<int64_t>();
+    EXPECT_EQ(s.at("BoxX2").get<int64_t>(), BattleViewRight + viewBefore);
+    EXPECT_EQ(s.at("BoxY2").get<int64_t>(), 150);
   }
-  EXPECT_EQ(p.State(46)["BoxState"].Int(), 0);
+  EXPECT_EQ(p.State(46).at("BoxState").get<int64_t>(), 0);
 
   // The outline is drawn with the view of the frame before: its anchor edge
   // moves 8 columns left a frame. Only stars (colours 1 to 8) may lie on it.
   for (int f = 42; f <= 45; ++f) {
-    const int x = static_cast<int>(200 - p.State(f - 1)["ViewX"].Int());
+    const int x = static_cast<int>(200 - p.State(f - 1).at("ViewX").get<int64_t>());
     EXPECT_EQ(x, 200 - 8 * (f - 41));
     const Page& d = p.Dump(f);
     int box = 0;
@@ -456,23 +462,23 @@ TEST(ScriptSession, EdgesScrollTheViewAndADragBoxKeepsItsWorldCorner) {
 TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
   const Played p = Play("alt_map", 33, Frames(1, 33), {6, 19});
 
-  EXPECT_EQ(p.State(4)["MarkerCount"].Int(), 1);
-  EXPECT_EQ(p.State(4)["markers"][0]["Colour"].Int(), 170);
-  EXPECT_EQ(p.State(5)["MarkerCount"].Int(), 0) << "Alt going down clears the markers";
+  EXPECT_EQ(p.State(4).at("MarkerCount").get<int64_t>(), 1);
+  EXPECT_EQ(p.State(4).at("markers").at(0).at("Colour").get<int64_t>(), 170);
+  EXPECT_EQ(p.State(5).at("MarkerCount").get<int64_t>(), 0) << "Alt going down clears the markers";
 
   // The map of frame 6: one pixel a ship in its side's colour, the view's
   // rectangle over them in colour 8, and no stars.
-  const JsonValue& s6 = p.State(6);
-  ASSERT_EQ(s6["ViewX"].Int(), 0);
-  ASSERT_EQ(s6["ViewY"].Int(), 0);
-  ASSERT_EQ(s6["MapScale"].Int(), 9);
+  const Json& s6 = p.State(6);
+  ASSERT_EQ(s6.at("ViewX").get<int64_t>(), 0);
+  ASSERT_EQ(s6.at("ViewY").get<int64_t>(), 0);
+  ASSERT_EQ(s6.at("MapScale").get<int64_t>(), 9);
   std::map<Pixel, uint8_t> expected;
-  for (int i = 1; i <= static_cast<int>(s6["crafts"].Size()); ++i) {
-    const JsonValue& c = Craft(s6, i);
-    if (c["Side"].Int() > 9) continue;
-    const Pixel at{139 + static_cast<int>(std::lround(c["X"].Number() / 9)),
-                   static_cast<int>(std::lround(c["Y"].Number() / 9)) + 100};
-    expected[at] = c["Side"].Int() == 1 ? 30 : 20;
+  for (int i = 1; i <= static_cast<int>(s6.at("crafts").size()); ++i) {
+    const Json& c = Craft(s6, i);
+    if (c.at("Side").get<int64_t>() > 9) continue;
+    const Pixel at{139 + static_cast<int>(std::lround(c.at("X").get<double>() / 9)),
+                   static_cast<int>(std::lround(c.at("Y").get<double>() / 9)) + 100};
+    expected[at] = c.at("Side").get<int64_t>() == 1 ? 30 : 20;
   }
   std::vector<Pixel> rect;
   for (const auto& line :
@@ -491,8 +497,8 @@ TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
     EXPECT_EQ(PixelAt(map, px.first, px.second), colour) << px.first << ", " << px.second;
   }
   int stray = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 280; ++x) {
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x <= BattleViewRight; ++x) {
       const uint8_t c = PixelAt(map, x, y);
       if (c >= 1 && c <= 8 && !expected.count({x, y})) ++stray;
     }
@@ -504,37 +510,39 @@ TEST(ScriptSession, AltShowsTheMapWithItsScaleOrdersAndView) {
                                                    {11, 10}, {19, 10}, {20, 9}, {24, 5},
                                                    {28, 1},  {29, 1},  {31, 1}};
   for (const auto& [f, scale] : scales)
-    EXPECT_EQ(p.State(f)["MapScale"].Int(), scale) << f;
+    EXPECT_EQ(p.State(f).at("MapScale").get<int64_t>(), scale) << f;
 
   // The right press sends group 1 round the mapped point, with a screen marker.
-  const JsonValue& order = p.State(13);
+  const Json& order = p.State(13);
   const std::vector<int> group = session::GroupMembers(order, 1);
   EXPECT_EQ(Selected(order), group);
   for (int i : group) {
-    const JsonValue& c = Craft(order, i);
-    EXPECT_EQ(c["Mode"].Int(), 5) << "craft " << i;
-    EXPECT_EQ(c["Target"].Int(), 0) << "craft " << i;
+    const Json& c = Craft(order, i);
+    EXPECT_EQ(c.at("Mode").get<int64_t>(), 5) << "craft " << i;
+    EXPECT_EQ(c.at("Target").get<int64_t>(), 0) << "craft " << i;
     EXPECT_LE(GoalDistance(c, (120 - 139) * 10, (90 - 100) * 10), kMaxSpread) << "craft " << i;
   }
-  ASSERT_EQ(order["MarkerCount"].Int(), 1);
-  ExpectMarker(order["markers"][0], {120, 90, 70, 6, 6, 20, false}, "the map order's marker");
-  EXPECT_EQ(p.State(15)["MarkerCount"].Int(), 1) << "the order is given on the press only";
+  ASSERT_EQ(order.at("MarkerCount").get<int64_t>(), 1);
+  ExpectMarker(order.at("markers").at(0), {120, 90, 70, 6, 6, 20, false}, "the map order's marker");
+  EXPECT_EQ(p.State(15).at("MarkerCount").get<int64_t>(), 1)
+      << "the order is given on the press only";
   for (int i : group) {
-    EXPECT_EQ(Craft(p.State(15), i)["GoalX"].Number(), Craft(order, i)["GoalX"].Number());
+    EXPECT_EQ(Craft(p.State(15), i).at("GoalX").get<double>(),
+              Craft(order, i).at("GoalX").get<double>());
   }
   ExpectPixels(p.Dump(19), session::CrosshairPixels(120, 90, 6, 6), 70,
                {session::OverlayArea(), session::CursorArea(300, 150)}, "the map marker");
 
   // The left button on the panel moves the view as if at column 279.
-  EXPECT_EQ(p.State(17)["ViewX"].Int(), (279 - 139) * 10 - 139);
-  EXPECT_EQ(p.State(17)["ViewY"].Int(), (150 - 100) * 10 - 100);
+  EXPECT_EQ(p.State(17).at("ViewX").get<int64_t>(), (BattleViewRight - 139) * 10 - 139);
+  EXPECT_EQ(p.State(17).at("ViewY").get<int64_t>(), (150 - 100) * 10 - 100);
 
   // Releasing Alt: the command view at the view the map chose, markers cleared.
-  EXPECT_EQ(p.State(31)["MarkerCount"].Int(), 1);
-  const JsonValue& back = p.State(32);
-  EXPECT_EQ(back["MarkerCount"].Int(), 0);
-  EXPECT_EQ(back["ViewX"].Int(), 1261);
-  EXPECT_EQ(back["ViewY"].Int(), 400);
+  EXPECT_EQ(p.State(31).at("MarkerCount").get<int64_t>(), 1);
+  const Json& back = p.State(32);
+  EXPECT_EQ(back.at("MarkerCount").get<int64_t>(), 0);
+  EXPECT_EQ(back.at("ViewX").get<int64_t>(), 1261);
+  EXPECT_EQ(back.at("ViewY").get<int64_t>(), 400);
 }
 
 TEST(ScriptSession, MiddleClickShiftRightClickAndPanelButtonHoldTheOwnShips) {
@@ -550,29 +558,34 @@ TEST(ScriptSession, MiddleClickShiftRightClickAndPanelButtonHoldTheOwnShips) {
 
   // Holds at a point (middle click at 9, Shift with a right click at 20).
   for (int f : {9, 20}) {
-    const JsonValue& s = p.State(f);
-    const JsonValue& before = p.State(f - 1);
+    const Json& s = p.State(f);
+    const Json& before = p.State(f - 1);
     SCOPED_TRACE(testing::Message() << "frame " << f);
-    EXPECT_EQ(s["LastOrder"].Int(), 4);
+    EXPECT_EQ(s.at("LastOrder").get<int64_t>(), 4);
     ExpectMarker(NewestMarker(s), {60, 100, 170, 6, 6, 20, true}, "hold marker");
-    EXPECT_EQ(s["MarkerCount"].Int(), before["MarkerCount"].Int() + 1);
+    EXPECT_EQ(s.at("MarkerCount").get<int64_t>(), before.at("MarkerCount").get<int64_t>() + 1);
     for (int i : group) {
-      const JsonValue& c = Craft(s, i);
-      EXPECT_EQ(c["Mode"].Int(), 4) << "craft " << i;
-      EXPECT_EQ(c["GoalX"].Number(), 60.0) << "craft " << i;
-      EXPECT_EQ(c["GoalY"].Number(), 100.0) << "craft " << i;
-      EXPECT_EQ(c["Target"].Int(), Craft(before, i)["Target"].Int()) << "craft " << i;
-      EXPECT_EQ(c["OffsetAngle"].Int(), Craft(before, i)["OffsetAngle"].Int()) << "craft " << i;
+      const Json& c = Craft(s, i);
+      EXPECT_EQ(c.at("Mode").get<int64_t>(), 4) << "craft " << i;
+      EXPECT_EQ(c.at("GoalX").get<double>(), 60.0) << "craft " << i;
+      EXPECT_EQ(c.at("GoalY").get<double>(), 100.0) << "craft " << i;
+      EXPECT_EQ(c.at("Target").get<int64_t>(), Craft(before, i).at("Target").get<int64_t>())
+          << "craft " << i;
+      EXPECT_EQ(c.at("OffsetAngle").get<int64_t>(),
+                Craft(before, i).at("OffsetAngle").get<int64_t>())
+          << "craft " << i;
     }
-    EXPECT_EQ(Craft(s, kEnemy)["Mode"].Int(), Craft(before, kEnemy)["Mode"].Int());
-    EXPECT_EQ(Craft(s, kEnemy)["GoalX"].Number(), Craft(before, kEnemy)["GoalX"].Number());
+    EXPECT_EQ(Craft(s, kEnemy).at("Mode").get<int64_t>(),
+              Craft(before, kEnemy).at("Mode").get<int64_t>());
+    EXPECT_EQ(Craft(s, kEnemy).at("GoalX").get<double>(),
+              Craft(before, kEnemy).at("GoalX").get<double>());
   }
 
   // The right click moves the whole selection, the enemy ship too.
-  const JsonValue& moved = p.State(12);
-  EXPECT_EQ(NewestMarker(moved)["Colour"].Int(), 70);
+  const Json& moved = p.State(12);
+  EXPECT_EQ(NewestMarker(moved).at("Colour").get<int64_t>(), 70);
   for (int i : chosen) {
-    EXPECT_EQ(Craft(moved, i)["Mode"].Int(), 5) << "craft " << i;
+    EXPECT_EQ(Craft(moved, i).at("Mode").get<int64_t>(), 5) << "craft " << i;
     EXPECT_LE(GoalDistance(Craft(moved, i), 230, 150), kMaxSpread) << "craft " << i;
   }
 
@@ -585,15 +598,18 @@ TEST(ScriptSession, MiddleClickShiftRightClickAndPanelButtonHoldTheOwnShips) {
   }
   ExpectPixels(p.Dump(13), outline, 26, {session::CursorArea(200, 150)}, "button");
   ExpectPixels(p.Dump(14), outline, 30, {session::CursorArea(308, 178)}, "button under the mouse");
-  const JsonValue& held = p.State(16);
-  EXPECT_EQ(held["MarkerCount"].Int(), p.State(15)["MarkerCount"].Int()) << "no new marker";
+  const Json& held = p.State(16);
+  EXPECT_EQ(held.at("MarkerCount").get<int64_t>(), p.State(15).at("MarkerCount").get<int64_t>())
+      << "no new marker";
   EXPECT_EQ(Selected(held), chosen);
   for (int i : group) {
-    EXPECT_EQ(Craft(held, i)["Mode"].Int(), 4) << "craft " << i;
-    EXPECT_EQ(Craft(held, i)["GoalX"].Number(), Craft(p.State(15), i)["GoalX"].Number());
-    EXPECT_EQ(Craft(held, i)["GoalY"].Number(), Craft(p.State(15), i)["GoalY"].Number());
+    EXPECT_EQ(Craft(held, i).at("Mode").get<int64_t>(), 4) << "craft " << i;
+    EXPECT_EQ(Craft(held, i).at("GoalX").get<double>(),
+              Craft(p.State(15), i).at("GoalX").get<double>());
+    EXPECT_EQ(Craft(held, i).at("GoalY").get<double>(),
+              Craft(p.State(15), i).at("GoalY").get<double>());
   }
-  EXPECT_EQ(Craft(held, kEnemy)["Mode"].Int(), 5);
+  EXPECT_EQ(Craft(held, kEnemy).at("Mode").get<int64_t>(), 5);
 }
 
 TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
@@ -601,12 +617,12 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
   const std::vector<std::pair<int, bool>> shown = {{29, false}, {30, true},  {31, true}, {33, true},
                                                    {34, true},  {35, false}, {36, false}};
   for (const auto& [f, on] : shown)
-    EXPECT_EQ(p.State(f)["ShowTargetLines"].Bool(), on) << f;
+    EXPECT_EQ(p.State(f).at("ShowTargetLines").get<bool>(), on) << f;
 
-  const JsonValue& order = p.State(28);
+  const Json& order = p.State(28);
   const std::vector<int> group = session::GroupMembers(order, 1);
   for (int i : group) {
-    EXPECT_EQ(Craft(order, i)["Mode"].Int(), 5) << "craft " << i;
+    EXPECT_EQ(Craft(order, i).at("Mode").get<int64_t>(), 5) << "craft " << i;
     EXPECT_LE(GoalDistance(Craft(order, i), 200 - 192, 150 - 192), kMaxSpread) << "craft " << i;
   }
 
@@ -616,36 +632,36 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
 
   // Lines on: each selected ship's line to its goal is colour 90, apart from
   // where ships, their brackets or the order's marker lines lie over it.
-  const JsonValue& s = p.State(31);
+  const Json& s = p.State(31);
   const Page& d = p.Dump(31);
-  const int vx = static_cast<int>(s["ViewX"].Int());
-  const int vy = static_cast<int>(s["ViewY"].Int());
-  const JsonValue& marker = s["markers"][0];
-  const int mx = static_cast<int>(marker["X"].Int()) - vx;
-  const int my = static_cast<int>(marker["Y"].Int()) - vy;
+  const int vx = static_cast<int>(s.at("ViewX").get<int64_t>());
+  const int vy = static_cast<int>(s.at("ViewY").get<int64_t>());
+  const Json& marker = s.at("markers").at(0);
+  const int mx = static_cast<int>(marker.at("X").get<int64_t>()) - vx;
+  const int my = static_cast<int>(marker.at("Y").get<int64_t>()) - vy;
   const Area cursor = session::CursorArea(200, 150);
   for (int i : group) {
-    const JsonValue& c = Craft(s, i);
-    const double x1 = c["X"].Number() - vx;
-    const double y1 = c["Y"].Number() - vy;
-    const double x2 = c["GoalX"].Number() - vx;
-    const double y2 = c["GoalY"].Number() - vy;
+    const Json& c = Craft(s, i);
+    const double x1 = c.at("X").get<double>() - vx;
+    const double y1 = c.at("Y").get<double>() - vy;
+    const double x2 = c.at("GoalX").get<double>() - vx;
+    const double y2 = c.at("GoalY").get<double>() - vy;
     ASSERT_GT(std::hypot(x2 - x1, y2 - y1), 40) << "craft " << i;
     // The line as the game's line drawing makes it, on an empty page.
     Page line{};
-    DrawLineReal(Clip{0, 0, 279, 199}, x1, y1, x2, y2, 90, line);
+    DrawLineReal(Clip{0, 0, BattleViewRight, ScreenHeight - 1}, x1, y1, x2, y2, 90, line);
     int checked = 0;
-    for (int py = 0; py < 200; ++py) {
-      for (int px = 0; px < 280; ++px) {
+    for (int py = 0; py < ScreenHeight; ++py) {
+      for (int px = 0; px <= BattleViewRight; ++px) {
         if (PixelAt(line, px, py) != 90 || px == mx || py == my) continue;
         bool nearShip = false;
-        for (int j = 1; j <= static_cast<int>(s["crafts"].Size()); ++j) {
-          const JsonValue& o = Craft(s, j);
+        for (int j = 1; j <= static_cast<int>(s.at("crafts").size()); ++j) {
+          const Json& o = Craft(s, j);
           // The picture and its brackets (3 pixels out) lie within this.
-          const auto reach =
-              static_cast<double>(std::max(o["Width"].Int(), o["Height"].Int()) / 2 + 4);
-          if (std::abs(o["X"].Number() - vx - px) <= reach &&
-              std::abs(o["Y"].Number() - vy - py) <= reach)
+          const auto reach = static_cast<double>(
+              std::max(o.at("Width").get<int64_t>(), o.at("Height").get<int64_t>()) / 2 + 4);
+          if (std::abs(o.at("X").get<double>() - vx - px) <= reach &&
+              std::abs(o.at("Y").get<double>() - vy - py) <= reach)
             nearShip = true;
         }
         if (nearShip || session::OverlayArea().Contains(px, py) || cursor.Contains(px, py))
@@ -661,26 +677,28 @@ TEST(ScriptSession, TKeyShowsTheGoalLinesOfTheSelectedShips) {
 TEST(ScriptSession, DKeyRemovesTheShipUnderTheMouseWithAnExplosion) {
   const Played p = Play("delete_key", 8, Frames(0, 8), {4});
   constexpr int kVictim = 66;
-  const JsonValue& start = p.State(0);
-  ASSERT_EQ(Craft(start, kVictim)["X"].Number(), 178.0);
-  ASSERT_EQ(Craft(start, kVictim)["Y"].Number(), 70.0);
-  EXPECT_EQ(p.State(2)["PointedCraft"].Int(), kVictim);
-  EXPECT_TRUE(Craft(p.State(3), kVictim)["Dead"].Bool());
+  const Json& start = p.State(0);
+  ASSERT_EQ(Craft(start, kVictim).at("X").get<double>(), 178.0);
+  ASSERT_EQ(Craft(start, kVictim).at("Y").get<double>(), 70.0);
+  EXPECT_EQ(p.State(2).at("PointedCraft").get<int64_t>(), kVictim);
+  EXPECT_TRUE(Craft(p.State(3), kVictim).at("Dead").get<bool>());
 
-  const JsonValue& before = p.State(3);
-  const JsonValue& after = p.State(4);
-  ASSERT_EQ(after["CraftCount"].Int(), before["CraftCount"].Int() - 1);
-  for (int i = kVictim; i <= static_cast<int>(after["CraftCount"].Int()); ++i) {
-    EXPECT_EQ(Craft(after, i)["X"].Number(), Craft(before, i + 1)["X"].Number()) << i;
-    EXPECT_EQ(Craft(after, i)["Y"].Number(), Craft(before, i + 1)["Y"].Number()) << i;
-    EXPECT_EQ(Craft(after, i)["Slot"].Int(), i) << i;
+  const Json& before = p.State(3);
+  const Json& after = p.State(4);
+  ASSERT_EQ(after.at("CraftCount").get<int64_t>(), before.at("CraftCount").get<int64_t>() - 1);
+  for (int i = kVictim; i <= static_cast<int>(after.at("CraftCount").get<int64_t>()); ++i) {
+    EXPECT_EQ(Craft(after, i).at("X").get<double>(), Craft(before, i + 1).at("X").get<double>())
+        << i;
+    EXPECT_EQ(Craft(after, i).at("Y").get<double>(), Craft(before, i + 1).at("Y").get<double>())
+        << i;
+    EXPECT_EQ(Craft(after, i).at("Slot").get<int64_t>(), i) << i;
   }
-  ASSERT_EQ(after["ExplosionCount"].Int(), 1);
-  const JsonValue& e = after["explosions"][0];
-  EXPECT_EQ(e["X"].Int(), 178);
-  EXPECT_EQ(e["Y"].Int(), 70);
-  EXPECT_EQ(e["Kind"].Int(), 2);
-  EXPECT_EQ(e["FramesLeft"].Int(), 13);
+  ASSERT_EQ(after.at("ExplosionCount").get<int64_t>(), 1);
+  const Json& e = after.at("explosions").at(0);
+  EXPECT_EQ(e.at("X").get<int64_t>(), 178);
+  EXPECT_EQ(e.at("Y").get<int64_t>(), 70);
+  EXPECT_EQ(e.at("Kind").get<int64_t>(), 2);
+  EXPECT_EQ(e.at("FramesLeft").get<int64_t>(), 13);
 
   // The big explosion's first frame, centred on the ship's place.
   const std::vector<uint8_t> ep = fixture::ReadBytes(p.Dir / "ep" / "iboom1k.ep");
@@ -688,10 +706,10 @@ TEST(ScriptSession, DKeyRemovesTheShipUnderTheMouseWithAnExplosion) {
   const int maxX = ep[10] | (ep[11] << 8);
   const int maxY = ep[12] | (ep[13] << 8);
   ASSERT_EQ(ep.size(), 14u + static_cast<size_t>((maxX + 1) * (maxY + 1)));
-  EXPECT_EQ(e["Width"].Int(), maxX);
-  EXPECT_EQ(e["Height"].Int(), maxY);
-  const int left = 178 - static_cast<int>(after["ViewX"].Int()) - maxX / 2;
-  const int top = 70 - static_cast<int>(after["ViewY"].Int()) - maxY / 2;
+  EXPECT_EQ(e.at("Width").get<int64_t>(), maxX);
+  EXPECT_EQ(e.at("Height").get<int64_t>(), maxY);
+  const int left = 178 - static_cast<int>(after.at("ViewX").get<int64_t>()) - maxX / 2;
+  const int top = 70 - static_cast<int>(after.at("ViewY").get<int64_t>()) - maxY / 2;
   const Area cursor = session::CursorArea(178, 70);
   int drawn = 0;
   for (int r = 0; r <= maxY; ++r) {
@@ -705,9 +723,10 @@ TEST(ScriptSession, DKeyRemovesTheShipUnderTheMouseWithAnExplosion) {
   EXPECT_GT(drawn, 0);
 
   // "d" with nothing under the mouse removes nothing.
-  EXPECT_EQ(p.State(6)["PointedCraft"].Int(), 0);
-  EXPECT_TRUE(CraftsWhere(p.State(7), [](const JsonValue& c) { return c["Dead"].Bool(); }).empty());
-  EXPECT_EQ(p.State(8)["CraftCount"].Int(), after["CraftCount"].Int());
+  EXPECT_EQ(p.State(6).at("PointedCraft").get<int64_t>(), 0);
+  EXPECT_TRUE(
+      CraftsWhere(p.State(7), [](const Json& c) { return c.at("Dead").get<bool>(); }).empty());
+  EXPECT_EQ(p.State(8).at("CraftCount").get<int64_t>(), after.at("CraftCount").get<int64_t>());
 }
 
 TEST(ScriptSession, TheSameScriptPlaysTheSameTwice) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "draw/view.h"
 #include "support/fixture.h"
 
 namespace {
@@ -75,11 +76,11 @@ TEST(DrawText, GlyphsInTheirSixPixelCells) {
 
 TEST(DrawText, OnlyInkIsWrittenAndTheClipWindowApplies) {
   Page page = fixture::FilledPage(3);
-  const Clip play{0, 0, 279, 199};
+  const Clip play{0, 0, BattleViewRight, ScreenHeight - 1};
   DrawText(play, 275, 10, "E", 29, page);
   std::vector<PixelAt> expected;
   for (const PixelAt& p : GlyphAt(275, 10, "XXXXX X.... XXXX. X.... XXXXX", 29)) {
-    if (p.X <= 279) expected.push_back(p);
+    if (p.X <= BattleViewRight) expected.push_back(p);
   }
   EXPECT_EQ(fixture::PixelsOf(page, 3), fixture::Sorted(expected));
 }

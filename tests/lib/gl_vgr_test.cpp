@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "draw/view.h"
 #include "platform/headless.h"
 #include "support/fixture.h"
 
@@ -14,7 +15,7 @@ TEST(PutPixel, WritesOnlyInsideTheClipWindow) {
     bool writes;
   };
   const Clip initial{};
-  const Clip play{0, 0, 279, 199};
+  const Clip play{0, 0, BattleViewRight, ScreenHeight - 1};
   const Clip inner{10, 20, 30, 40};
   const Case cases[] = {
       {initial, 0, 0, true},    {initial, 319, 199, true},   {initial, 320, 0, false},
@@ -36,7 +37,7 @@ TEST(PutPixel, TheInitialWindowIsTheWholeScreen) {
   const Clip c{};
   EXPECT_EQ(c.ClipLeft, 0);
   EXPECT_EQ(c.ClipTop, 0);
-  EXPECT_EQ(c.ClipRight, 319);
+  EXPECT_EQ(c.ClipRight, ScreenWidth - 1);
   EXPECT_EQ(c.ClipBottom, 199);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "draw/view.h"
 #include "shell/dos.h"
 #include "support/fixture.h"
 
@@ -52,11 +53,11 @@ TEST(DrawLine, BresenhamPixelsFromTheFirstEndToTheSecond) {
 }
 
 TEST(DrawLine, PixelsOutsideTheClipWindowAreDropped) {
-  const Clip play{0, 0, 279, 199};
+  const Clip play{0, 0, BattleViewRight, ScreenHeight - 1};
   Page page{};
   DrawLine(play, 270, 5, 290, 5, 9, page);
   std::vector<Point> expected;
-  for (int x = 270; x <= 279; ++x)
+  for (int x = 270; x <= BattleViewRight; ++x)
     expected.push_back({x, 5});
   EXPECT_EQ(fixture::PixelsOf(page), Pixels(expected, 9));
 }

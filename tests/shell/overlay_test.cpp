@@ -9,7 +9,7 @@ namespace {
 
 using fixture::PixelAt;
 
-const Clip kPlay{0, 0, 279, 199};
+const Clip kPlay{0, 0, BattleViewRight, ScreenHeight - 1};
 
 MouseRegs MouseAt(int x, int y) {
   MouseRegs m;
@@ -32,11 +32,11 @@ TEST(DrawStatusOverlay, FiveLinesWithTheWorldPositionUnderTheMouse) {
   EXPECT_EQ(fixture::PixelsOf(page, 3), fixture::PixelsOf(expected, 3));
 
   // The colons of the first two labels stand one above the other (cell 11, ink column 3).
-  EXPECT_EQ(page[3 * 320 + 1 + 66 + 3], 29);
-  EXPECT_EQ(page[10 * 320 + 1 + 66 + 3], 29);
+  EXPECT_EQ(page[3 * ScreenWidth + 1 + 66 + 3], 29);
+  EXPECT_EQ(page[10 * ScreenWidth + 1 + 66 + 3], 29);
   // The glyph of code 01h after "key: ", in cell 5: its top row is .XXXX.
   for (int k = 1; k <= 5; ++k)
-    EXPECT_EQ(page[41 * 320 + 1 + 30 + k], k == 1 ? 3 : 29) << k;
+    EXPECT_EQ(page[41 * ScreenWidth + 1 + 30 + k], k == 1 ? 3 : 29) << k;
   // Row 32 stays empty, and nothing lies below row 45.
   for (const PixelAt& p : fixture::PixelsOf(page, 3)) {
     EXPECT_TRUE(p.Y < 32 || p.Y > 37) << p.X << ", " << p.Y;
@@ -82,11 +82,11 @@ std::vector<PixelAt> CursorAt100And50(uint8_t c) {
   const int base[5][2] = {{6, 10}, {7, 9}, {8, 8}, {9, 7}, {10, 6}};
   Page page{};
   for (auto& p : side1)
-    page[static_cast<size_t>((50 + p[1]) * 320 + 100 + p[0])] = c;
+    page[static_cast<size_t>((50 + p[1]) * ScreenWidth + 100 + p[0])] = c;
   for (auto& p : side2)
-    page[static_cast<size_t>((50 + p[1]) * 320 + 100 + p[0])] = c;
+    page[static_cast<size_t>((50 + p[1]) * ScreenWidth + 100 + p[0])] = c;
   for (auto& p : base) {
-    page[static_cast<size_t>((50 + p[1]) * 320 + 100 + p[0])] = static_cast<uint8_t>(c - 1);
+    page[static_cast<size_t>((50 + p[1]) * ScreenWidth + 100 + p[0])] = static_cast<uint8_t>(c - 1);
   }
   return fixture::PixelsOf(page);
 }
@@ -104,7 +104,7 @@ TEST(DrawMouseCursor, TheColourTellsWhatTheMousePointsAt) {
     DrawMouseCursor(page, clip, overlay, MouseAt(100, 50));
     EXPECT_EQ(fixture::PixelsOf(page), CursorAt100And50(c.colour)) << int{c.kind};
     EXPECT_EQ(overlay.CursorKind, 1);
-    EXPECT_EQ(clip.ClipRight, 279);
+    EXPECT_EQ(clip.ClipRight, BattleViewRight);
   }
   Page page{};
   Clip clip = kPlay;
@@ -123,7 +123,7 @@ TEST(DrawMouseCursor, OverThePanelAndCutAtTheScreenEdges) {
                                          {316, 197, 26}, {318, 197, 26}, {319, 197, 26},
                                          {317, 198, 26}, {317, 199, 26}};
   EXPECT_EQ(fixture::PixelsOf(page), expected);
-  EXPECT_EQ(clip.ClipRight, 279);
+  EXPECT_EQ(clip.ClipRight, BattleViewRight);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "draw/view.h"
 #include "math/angles.h"
 #include "math/random.h"
 #include "math/round.h"
@@ -31,7 +32,7 @@ void PlainPixel(const Clip& c, int16_t x, int16_t y, uint8_t colour, Page& page)
   const auto ux = static_cast<uint16_t>(x);
   const auto uy = static_cast<uint16_t>(y);
   if (ux > c.ClipRight || uy > c.ClipBottom || ux < c.ClipLeft || uy < c.ClipTop) return;
-  page[static_cast<size_t>(uy) * 320 + ux] = colour;
+  page[static_cast<size_t>(uy) * ScreenWidth + ux] = colour;
 }
 
 // The algorithm as written, for positions that fit the 64-bit step.
@@ -87,7 +88,7 @@ void ExpectSameAsPlain(const Store& s, int n, const std::vector<std::pair<double
                        const Clip& clip) {
   Page background{};
   for (size_t i = 0; i < background.size(); ++i)
-    background[i] = static_cast<uint8_t>(i * 7 + i / 320);
+    background[i] = static_cast<uint8_t>(i * 7 + i / ScreenWidth);
   for (const auto& [x, y] : at) {
     for (int angle = 0; angle <= 360; ++angle) {
       Page plain = background;
@@ -132,7 +133,7 @@ TEST(D2DDrawRotated, RandomPicturesDrawLikeThePlainAlgorithm) {
   Store s("d2d-rotated-random");
   RandomGen rng;
   SeedRandom(rng, 2024);
-  const Clip view{0, 0, 279, 199};
+  const Clip view{0, 0, BattleViewRight, ScreenHeight - 1};
   for (int k = 0; k < 10; ++k) {
     const int n = LoadRandomPicture(s, rng, 24);
     ExpectSameAsPlain(s, n, Positions(rng), view);
@@ -146,8 +147,8 @@ TEST(D2DDrawRotated, OtherClipWindowsDrawLikeThePlainAlgorithm) {
   SeedRandom(rng, 77);
   const int n = LoadRandomPicture(s, rng, 30);
   const std::vector<std::pair<double, double>> at = {{10.0, 10.0}, {2.5, 3.5}, {315.0, 195.0}};
-  for (const Clip& clip : {Clip{0, 0, 319, 199}, Clip{-5, -3, 12, 9}, Clip{6, 4, 5, 100},
-                           Clip{0, 0, 0, 0}, Clip{4, 6, 20, 12}}) {
+  for (const Clip& clip : {Clip{0, 0, ScreenWidth - 1, ScreenHeight - 1}, Clip{-5, -3, 12, 9},
+                           Clip{6, 4, 5, 100}, Clip{0, 0, 0, 0}, Clip{4, 6, 20, 12}}) {
     ExpectSameAsPlain(s, n, at, clip);
     ExpectSameAsPlain(s, n, {{10.0, 9.0}, {13.0, 4.0}, {316.0, 195.0}}, clip);
   }
@@ -162,7 +163,7 @@ TEST(D2DDrawRotated, GamePicturesAreStampedAndDrawLikeThePlainAlgorithm) {
   Store s("d2d-rotated-game-store");
   LogModule logs;
   D2DLoadDirectory(s.d, dos, logs, "kestrom.log");
-  const Clip view{0, 0, 279, 199};
+  const Clip view{0, 0, BattleViewRight, ScreenHeight - 1};
   for (int n = 1; n <= s.d.PictureCount; ++n) {
     ASSERT_TRUE((*s.d.DrawLists)[n].Turned) << "picture " << n;
     int stamped = 0;
@@ -190,7 +191,7 @@ TEST(D2DDrawRotated, HalfOffsetsGiveAStampForEachParityOfTheCentre) {
   EXPECT_NE(at30[0].Stamp, at30[2].Stamp);
   const D2DTurnings& at31 = (*s.d.Turnings)[n][31];
   EXPECT_EQ(at31[0].Stamp, at31[3].Stamp);
-  ExpectSameAsPlain(s, n, kWholePositions, Clip{0, 0, 279, 199});
+  ExpectSameAsPlain(s, n, kWholePositions, Clip{0, 0, BattleViewRight, ScreenHeight - 1});
 }
 
 // Pictures too large to stamp, and pictures loaded once the stamps' store is
@@ -212,7 +213,8 @@ TEST(D2DDrawRotated, PicturesWithoutStampsDrawLikeThePlainAlgorithm) {
   EXPECT_GT(stamped, 0);
   EXPECT_LT(stamped, D2DAngles / 2);
   for (int n : {large, late})
-    ExpectSameAsPlain(s, n, {{140.0, 100.0}, {141.0, 3.0}, {20.0, 20.0}}, Clip{0, 0, 279, 199});
+    ExpectSameAsPlain(s, n, {{140.0, 100.0}, {141.0, 3.0}, {20.0, 20.0}},
+                      Clip{0, 0, BattleViewRight, ScreenHeight - 1});
 }
 
 // The double nearest to the angle whose degrees are exactly `degrees`, or the
@@ -246,7 +248,8 @@ TEST(D2DDrawRotated, AnglesOnAndNextToHalfDegreesRoundLikeThePlainAlgorithm) {
   EXPECT_GT(exactHalves, 0);
   D2DPrepareDrawing(s.d, n);
   EXPECT_TRUE((*s.d.DrawLists)[n].AnyNoDegree);
-  ExpectSameAsPlain(s, n, {{140.0, 100.0}, {140.5, 100.5}, {51.25, 7.75}}, Clip{0, 0, 279, 199});
+  ExpectSameAsPlain(s, n, {{140.0, 100.0}, {140.5, 100.5}, {51.25, 7.75}},
+                    Clip{0, 0, BattleViewRight, ScreenHeight - 1});
 }
 
 // Points loaded over those of an earlier picture (after a reset) change what
@@ -260,8 +263,8 @@ TEST(D2DDrawRotated, APictureLoadedOverAnotherLeavesTheOtherDrawingFromTheStores
   const int second = LoadRandomPicture(s, rng, 12);
   EXPECT_FALSE((*s.d.DrawLists)[first].Ready && (*s.d.DrawLists)[second].Ready &&
                (*s.d.PictureStart)[first] == (*s.d.PictureStart)[second]);
-  ExpectSameAsPlain(s, first, {{100.0, 100.0}}, Clip{0, 0, 279, 199});
-  ExpectSameAsPlain(s, second, {{100.0, 100.0}}, Clip{0, 0, 279, 199});
+  ExpectSameAsPlain(s, first, {{100.0, 100.0}}, Clip{0, 0, BattleViewRight, ScreenHeight - 1});
+  ExpectSameAsPlain(s, second, {{100.0, 100.0}}, Clip{0, 0, BattleViewRight, ScreenHeight - 1});
 }
 
 }  // namespace

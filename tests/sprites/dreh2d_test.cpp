@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "draw/view.h"
 #include "math/tables.h"
 #include "sprites/picture_store.h"
 #include "support/fixture.h"
@@ -310,7 +311,7 @@ TEST(D2DDrawRotated, SpansCoverTheCentreAndPointsOutsideTheView) {
 TEST(D2DDrawRotated, EveryPixelGoesThroughTheClipWindow) {
   Store s("d2d-draw-clip");
   s.Load(5, 5, Numbered(25));
-  const Clip play{0, 0, 279, 199};
+  const Clip play{0, 0, BattleViewRight, ScreenHeight - 1};
   Drawn d = Draw(s, 279, 100, 180, 1, play);
   std::vector<PixelAt> expected;
   for (int y = 0; y < 5; ++y) {

@@ -187,8 +187,8 @@ TEST(V2DLoadFrame, PixelsBeyondTheStoreStopWithAMessage) {
   Page page{};
   uint16_t sx = 0, sy = 0;
   V2DDrawFrame(f.v, Clip{}, 0, 0, 1, 255, 255, 1, sx, sy, page);
-  EXPECT_EQ(page[199 * 320 + 254], 4);
-  EXPECT_EQ(page[199 * 320 + 255], 0);
+  EXPECT_EQ(page[199 * ScreenWidth + 254], 4);
+  EXPECT_EQ(page[199 * ScreenWidth + 255], 0);
 
   fixture::WriteBytes(f.dir / "ep" / "b2boom2.ep", fixture::SolidEp(1, 1, 5));
   uint8_t slot = 0;

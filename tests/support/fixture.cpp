@@ -87,7 +87,8 @@ void WriteData(const fs::path& dir, const Options& o) {
                  SolidEp(size, size, static_cast<uint8_t>(150 + i)));
     }
   }
-  if (o.Background) WriteBytes(dir / "ep" / "bgpic.ep", SolidEp(320, 200, o.BackgroundColour));
+  if (o.Background)
+    WriteBytes(dir / "ep" / "bgpic.ep", SolidEp(ScreenWidth, ScreenHeight, o.BackgroundColour));
 }
 
 fs::path TempDir(const std::string& name) {
@@ -152,9 +153,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::vector<PixelAt> PixelsOf(const Page& page, uint8_t background) {
   std::vector<PixelAt> pixels;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      uint8_t c = page[static_cast<size_t>(y * 320 + x)];
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      uint8_t c = page[static_cast<size_t>(y * ScreenWidth + x)];
       if (c != background) pixels.push_back(PixelAt{x, y, c});
     }
   }

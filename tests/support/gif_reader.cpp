@@ -52,14 +52,14 @@ Animation Read(const std::filesystem::path& path) {
   a.Height = file->SHeight;
   a.Loops = file->ImageCount > 0 &&
             IsLoop(file->SavedImages[0].ExtensionBlocks, file->SavedImages[0].ExtensionBlockCount);
-  if (a.Width != 320 || a.Height != 200) fail("not 320 x 200");
+  if (a.Width != ScreenWidth || a.Height != ScreenHeight) fail("not 320 x 200");
   if (!file->SColorMap) fail("no global colour table");
   const Colours global = ColoursOf(*file->SColorMap);
   Page canvas{};
   for (int n = 0; n < file->ImageCount; ++n) {
     const SavedImage& image = file->SavedImages[n];
     const GifImageDesc& d = image.ImageDesc;
-    if (d.Left < 0 || d.Top < 0 || d.Width < 1 || d.Height < 1 || d.Left + d.Width > 320 ||
+    if (d.Left < 0 || d.Top < 0 || d.Width < 1 || d.Height < 1 || d.Left + d.Width > ScreenWidth ||
         d.Top + d.Height > 200 || d.Interlace)
       fail("picture " + std::to_string(n) + " outside the screen");
     GraphicsControlBlock control{};
@@ -69,7 +69,7 @@ Animation Read(const std::filesystem::path& path) {
       for (int x = 0; x < d.Width; ++x) {
         const uint8_t v = image.RasterBits[y * d.Width + x];
         if (v != control.TransparentColor)
-          canvas[static_cast<size_t>((d.Top + y) * 320 + d.Left + x)] = v;
+          canvas[static_cast<size_t>((d.Top + y) * ScreenWidth + d.Left + x)] = v;
       }
     }
     Shown s;

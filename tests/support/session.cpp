@@ -4,13 +4,14 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "draw/view.h"
 #include "support/fixture.h"
 
 namespace session {
 
 namespace fs = std::filesystem;
 
-const JsonValue& Played::State(int frame) const {
+const Json& Played::State(int frame) const {
   auto it = States.find(frame);
   if (it == States.end()) throw std::out_of_range("no state of frame " + std::to_string(frame));
   return it->second;
@@ -47,7 +48,7 @@ Played Play(const std::string& name, const fs::path& script, int frames,
                              run.Out + run.Err);
   }
   for (int f : states)
-    p.States.emplace(f, ParseJson(fixture::ReadText(file("state", f))));
+    p.States.emplace(f, Json::parse(fixture::ReadText(file("state", f))));
   for (int f : dumps) {
     const std::vector<uint8_t> bytes = fixture::ReadBytes(file("dump", f));
     Page page{};
@@ -65,38 +66,41 @@ std::vector<int> Frames(int first, int last) {
   return v;
 }
 
-const JsonValue& Craft(const JsonValue& state, int index) {
-  const JsonValue& c = state["crafts"][static_cast<size_t>(index - 1)];
-  if (c["index"].Int() != index) throw JsonError("craft numbering out of step");
+const Json& Craft(const Json& state, int index) {
+  const Json& c = state.at("crafts").at(static_cast<size_t>(index - 1));
+  if (c.at("index").get<int64_t>() != index)
+    throw std::runtime_error("craft numbering out of step");
   return c;
 }
 
-std::vector<int> Selected(const JsonValue& state) {
+std::vector<int> Selected(const Json& state) {
   std::vector<int> v;
-  for (size_t i = 0; i < state["crafts"].Size(); ++i) {
-    if (state["crafts"][i]["Selected"].Int() == 2) v.push_back(static_cast<int>(i) + 1);
+  for (size_t i = 0; i < state.at("crafts").size(); ++i) {
+    if (state.at("crafts").at(i).at("Selected").get<int64_t>() == 2)
+      v.push_back(static_cast<int>(i) + 1);
   }
   return v;
 }
 
-std::vector<int> GroupMembers(const JsonValue& state, int group) {
+std::vector<int> GroupMembers(const Json& state, int group) {
   std::vector<int> v;
-  for (size_t i = 0; i < state["crafts"].Size(); ++i) {
-    const JsonValue& c = state["crafts"][i];
-    if (c["Side"].Int() == 1 && c["Group"].Int() == group) v.push_back(static_cast<int>(i) + 1);
+  for (size_t i = 0; i < state.at("crafts").size(); ++i) {
+    const Json& c = state.at("crafts").at(i);
+    if (c.at("Side").get<int64_t>() == 1 && c.at("Group").get<int64_t>() == group)
+      v.push_back(static_cast<int>(i) + 1);
   }
   return v;
 }
 
-double GoalDistance(const JsonValue& craft, double x, double y) {
-  return std::hypot(craft["GoalX"].Number() - x, craft["GoalY"].Number() - y);
+double GoalDistance(const Json& craft, double x, double y) {
+  return std::hypot(craft.at("GoalX").get<double>() - x, craft.at("GoalY").get<double>() - y);
 }
 
-bool OverlapsBox(const JsonValue& craft, double left, double top, double right, double bottom) {
-  const double x = craft["X"].Number();
-  const double y = craft["Y"].Number();
-  const auto hw = static_cast<double>(craft["Width"].Int() / 2);
-  const auto hh = static_cast<double>(craft["Height"].Int() / 2);
+bool OverlapsBox(const Json& craft, double left, double top, double right, double bottom) {
+  const double x = craft.at("X").get<double>();
+  const double y = craft.at("Y").get<double>();
+  const auto hw = static_cast<double>(craft.at("Width").get<int64_t>() / 2);
+  const auto hh = static_cast<double>(craft.at("Height").get<int64_t>() / 2);
   return x + hw > left && x - hw < right && y + hh > top && y - hh < bottom;
 }
 
@@ -126,10 +130,12 @@ std::vector<Pixel> StraightLine(int x1, int y1, int x2, int y2) {
 std::vector<Pixel> CrosshairPixels(int x, int y, int halfWidth, int halfHeight) {
   std::vector<Pixel> all;
   for (const auto& line :
-       {StraightLine(0, y, x - halfWidth, y), StraightLine(x + halfWidth, y, 279, y),
-        StraightLine(x, 0, x, y - halfHeight), StraightLine(x, y + halfHeight, x, 199)}) {
+       {StraightLine(0, y, x - halfWidth, y), StraightLine(x + halfWidth, y, BattleViewRight, y),
+        StraightLine(x, 0, x, y - halfHeight),
+        StraightLine(x, y + halfHeight, x, ScreenHeight - 1)}) {
     for (const Pixel& p : line) {
-      if (p.first >= 0 && p.first <= 279 && p.second >= 0 && p.second <= 199) all.push_back(p);
+      if (p.first >= 0 && p.first <= BattleViewRight && p.second >= 0 && p.second < ScreenHeight)
+        all.push_back(p);
     }
   }
   return all;

@@ -7,21 +7,24 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/pc.h"
-#include "support/json.h"
+
+// A state file read back; its objects keep the order of the text.
+using Json = nlohmann::ordered_json;
 
 namespace session {
 
 struct Played {
-  std::map<int, JsonValue> States;  // by frame
-  std::map<int, Page> Dumps;        // by frame, the raw screen after the frame's copy
-  std::filesystem::path Dir;        // where the run wrote its files
+  std::map<int, Json> States;  // by frame
+  std::map<int, Page> Dumps;   // by frame, the raw screen after the frame's copy
+  std::filesystem::path Dir;   // where the run wrote its files
 
-  const JsonValue& State(int frame) const;
+  const Json& State(int frame) const;
   const Page& Dump(int frame) const;
 };
 
@@ -35,20 +38,20 @@ Played Play(const std::string& name, const std::filesystem::path& script, int fr
 std::vector<int> Frames(int first, int last);
 
 // Craft i of a state, numbered from 1 as the game numbers them.
-const JsonValue& Craft(const JsonValue& state, int index);
+const Json& Craft(const Json& state, int index);
 
 // The indices of the crafts with Selected = 2, in table order.
-std::vector<int> Selected(const JsonValue& state);
+std::vector<int> Selected(const Json& state);
 
 // The indices of the side-1 crafts of a group, in table order.
-std::vector<int> GroupMembers(const JsonValue& state, int group);
+std::vector<int> GroupMembers(const Json& state, int group);
 
 // Distance of a craft's goal point from (x, y).
-double GoalDistance(const JsonValue& craft, double x, double y);
+double GoalDistance(const Json& craft, double x, double y);
 
 // The craft's hit box (Width div 2, Height div 2 about X, Y) overlaps the box
 // strictly on all four sides.
-bool OverlapsBox(const JsonValue& craft, double left, double top, double right, double bottom);
+bool OverlapsBox(const Json& craft, double left, double top, double right, double bottom);
 
 // A rectangle of screen pixels, both corners included.
 struct Area {
@@ -65,7 +68,7 @@ Area OverlayArea();
 Area CursorArea(int mouseX, int mouseY);
 
 inline uint8_t PixelAt(const Page& page, int x, int y) {
-  return page[static_cast<size_t>(y * 320 + x)];
+  return page[static_cast<size_t>(y * ScreenWidth + x)];
 }
 
 using Pixel = std::pair<int, int>;

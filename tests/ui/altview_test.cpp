@@ -50,7 +50,7 @@ TEST(AltView, ViewRectangleFollowsTheViewAndTheScale) {
     MapFrame(u);
     EXPECT_EQ(u.Pixel(c.l, c.t), 8) << c.viewX;
     EXPECT_EQ(u.Pixel(c.l, std::min(c.b, 199)), 8) << c.viewX;
-    if (c.r <= 279) {
+    if (c.r <= BattleViewRight) {
       EXPECT_EQ(u.Pixel(c.r, c.t), 8) << c.viewX;
       EXPECT_EQ(u.Pixel(c.r, c.b), 8) << c.viewX;
       EXPECT_EQ(u.Pixel(c.r + 1, c.t), 0) << c.viewX;
@@ -66,9 +66,9 @@ TEST(AltView, CraftsAreOnePixelInTheirSideColour) {
   u.Ship(2, -4.5, 4.5);  // halves round away from zero: (139 - 1, 100 + 1)
   u.Ship(3, 9000, 0);    // beyond the clip window
   const int beam = u.Ship(20, 90, 90);
-  u.craft(beam).Weapons[1].Type = 1;  // beams are left off the map
+  u.craft(beam).Weapons[1].Type = Beam;  // beams are left off the map
   const int bolt = u.Ship(20, 90, 180);
-  u.craft(bolt).Weapons[1].Type = 2;
+  u.craft(bolt).Weapons[1].Type = Bolt;
   MapFrame(u);
   EXPECT_EQ(u.Pixel(239, 50), 30);
   EXPECT_EQ(u.Pixel(138, 101), 20);
@@ -117,8 +117,8 @@ TEST(AltView, RightPressSendsTheSelectionToThePoint) {
   const int own = u.Ship(1, 0, 0);
   const int enemy = u.Ship(2, 50, 0);
   const int idle = u.Ship(1, 30, 0);
-  u.craft(own).Selected = 2;
-  u.craft(enemy).Selected = 2;
+  u.craft(own).Selected = CraftSelected;
+  u.craft(enemy).Selected = CraftSelected;
   u.craft(own).Target = static_cast<int16_t>(enemy);
   u.Mouse(149, 90);
   MapFrame(u);
@@ -193,7 +193,7 @@ TEST(AltView, NoStarsAndNoSelectionOnTheMap) {
   u.Click(LeftButton, 0, 0);
   EXPECT_EQ(u.Pixel(60, 60), 0);
   EXPECT_EQ(u.g().stars.Stars[1].x, 60.0);
-  EXPECT_EQ(u.craft(own).Selected, 0);
+  EXPECT_EQ(u.craft(own).Selected, CraftNotSelected);
   EXPECT_EQ(u.g().mouseState.BoxState, BoxNone);
 }
 

@@ -29,7 +29,7 @@ TEST(CommandView, DragSelectsExactlyTheOwnShipsInside) {
     u.Ship(2, 120, 100);
     inside.push_back(u.Ship(1, 70, 115));
     u.Ship(1, 100, 160);  // below the box
-    u.craft(old).Selected = 2;
+    u.craft(old).Selected = CraftSelected;
     u.Keys(c.keys);
     u.Drag(50, 50, 150, 120);
     Indices want = inside;
@@ -81,8 +81,8 @@ TEST(CommandView, ClickOnEmptySpace) {
     UiGame u(std::string("empty") + c.name);
     const int a = u.Ship(1, 50, 50);
     const int b = u.Ship(2, 80, 50);
-    u.craft(a).Selected = 2;
-    u.craft(b).Selected = 2;
+    u.craft(a).Selected = CraftSelected;
+    u.craft(b).Selected = CraftSelected;
     u.g().world.CameraMode = CameraFollow;
     u.g().world.CameraCraft = static_cast<uint16_t>(b);
     u.Keys(c.keys);
@@ -113,8 +113,8 @@ TEST(CommandView, ClickOnAShip) {
     u.Ship(1, 100, 100);
     u.Ship(1, 30, 30);
     u.Ship(1, 30, 60);
-    u.craft(2).Selected = 2;
-    if (c.targetSelectedBefore) u.craft(1).Selected = 2;
+    u.craft(2).Selected = CraftSelected;
+    if (c.targetSelectedBefore) u.craft(1).Selected = CraftSelected;
     u.Keys(c.keys);
     u.Click(LeftButton, 101, 102);
     EXPECT_EQ(u.SelectedCrafts(), c.want) << c.name;
@@ -129,7 +129,7 @@ TEST(CommandView, ClickOnAnEnemySelectsIt) {
   UiGame u("enemyclick");
   const int own = u.Ship(1, 30, 30);
   const int enemy = u.Ship(2, 100, 100);
-  u.craft(own).Selected = 2;
+  u.craft(own).Selected = CraftSelected;
   u.Click(LeftButton, 100, 100);
   EXPECT_EQ(u.SelectedCrafts(), Indices{enemy});
 }
@@ -208,7 +208,7 @@ TEST(CommandView, AHeldPressBecomesADragAtTenFrames) {
     u.Ship(1, 20, 20);
     u.Ship(1, 100, 100);
     u.Ship(2, 101, 100);
-    u.craft(1).Selected = 2;
+    u.craft(1).Selected = CraftSelected;
     u.Mouse(100, 100);
     u.Press(LeftButton);
     u.Frames(c.frames);
@@ -224,8 +224,8 @@ TEST(CommandView, AQuickDragEndingOnAShipIsNotAClickOnIt) {
   const int enemy = u.Ship(2, 100, 100);
   const int own = u.Ship(1, 60, 60);
   u.Drag(50, 50, 100, 100);  // down for two readings only
-  EXPECT_EQ(u.craft(enemy).Selected, 0);
-  EXPECT_EQ(u.craft(own).Selected, 2);
+  EXPECT_EQ(u.craft(enemy).Selected, CraftNotSelected);
+  EXPECT_EQ(u.craft(own).Selected, CraftSelected);
   EXPECT_EQ(u.g().command.PointedCraft, enemy);
 }
 
@@ -265,11 +265,11 @@ TEST(CommandView, TheMouseIsHeldToTheBattleViewWhileTheButtonIsDown) {
   EXPECT_EQ(u.g().mouse.MouseCX, 200);  // halved again after the window call
   u.Mouse(319, 100);
   u.Frame();
-  EXPECT_EQ(u.g().mouse.MouseCX, 279);
+  EXPECT_EQ(u.g().mouse.MouseCX, BattleViewRight);
   u.Release(LeftButton);
   u.Frame();
   EXPECT_EQ(u.pc().Mouse().MaxX, 638);
-  EXPECT_EQ(u.g().mouse.MouseCX, 279);
+  EXPECT_EQ(u.g().mouse.MouseCX, BattleViewRight);
 }
 
 TEST(CommandView, APressOverThePanelStartsNoBox) {
@@ -295,7 +295,7 @@ TEST(CommandView, GroupKeys) {
   u.craft(other).Group = 2;
   u.craft(enemy).Group = 3;
   for (int i : {a, b, enemy})
-    u.craft(i).Selected = 2;
+    u.craft(i).Selected = CraftSelected;
 
   u.Type("g");
   u.Frame();
@@ -363,20 +363,20 @@ TEST(CommandView, PanelButtonOutlineLightsUnderTheMouse) {
         EXPECT_EQ(u.Pixel(x, y), border ? c.colour : 0) << x << ", " << y;
       }
     }
-    EXPECT_EQ(u.g().vga.clip.ClipRight, 279);
+    EXPECT_EQ(u.g().vga.clip.ClipRight, BattleViewRight);
   }
 }
 
 TEST(CommandView, ClearSelectionEmptiesAllEntriesUnlessShift) {
   CraftTable t;
   t.CraftCount = 2;
-  t[1].Selected = 2;
-  t[300].Selected = 2;
+  t[1].Selected = CraftSelected;
+  t[300].Selected = CraftSelected;
   ClearSelection(t, true);
-  EXPECT_EQ(t[1].Selected, 2);
+  EXPECT_EQ(t[1].Selected, CraftSelected);
   ClearSelection(t, false);
-  EXPECT_EQ(t[1].Selected, 0);
-  EXPECT_EQ(t[300].Selected, 0);
+  EXPECT_EQ(t[1].Selected, CraftNotSelected);
+  EXPECT_EQ(t[300].Selected, CraftNotSelected);
 }
 
 }  // namespace

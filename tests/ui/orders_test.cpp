@@ -47,7 +47,7 @@ TEST(Orders, RightClickOnEmptySpaceSpreadsTheSelectionAroundThePoint) {
   const int c = u.Ship(1, 70, 50);
   const int enemy = u.Ship(2, 200, 150);
   for (int i : {a, c, enemy})
-    u.craft(i).Selected = 2;
+    u.craft(i).Selected = CraftSelected;
   u.craft(a).Target = static_cast<int16_t>(enemy);
   const Craft idleBefore = u.craft(idle);
   const double oldGoalX = u.craft(c).GoalX;
@@ -91,7 +91,7 @@ TEST(Orders, RightClickOnEmptySpaceSpreadsTheSelectionAroundThePoint) {
 TEST(Orders, MoveSpreadStaysWithinSixtyNinePixels) {
   UiGame u("spread");
   for (int i = 0; i < 60; ++i)
-    u.craft(u.Ship(1, -100 - i, -100)).Selected = 2;
+    u.craft(u.Ship(1, -100 - i, -100)).Selected = CraftSelected;
   ClickKeepingRandom(u, RightButton, 140, 100);
   int distinct = 0;
   for (int i = 1; i <= u.crafts().CraftCount; ++i) {
@@ -112,7 +112,7 @@ TEST(Orders, RightClickOnOwnShipEscortsIt) {
   const int leader = u.Ship(1, 100, 100, 12, 8);
   const int e2 = u.Ship(1, 40, 30);
   for (int i : {e1, leader, e2})
-    u.craft(i).Selected = 2;
+    u.craft(i).Selected = CraftSelected;
   const Craft leaderBefore = u.craft(leader);
 
   RandomGen rng = ClickKeepingRandom(u, RightButton, 101, 99);
@@ -155,7 +155,7 @@ TEST(Orders, RightClickOnEnemyAttacksWithZeroOffsets) {
   const int enemy = u.Ship(2, 200, 100, 14, 10);
   const int b = u.Ship(1, 40, 30);
   for (int i : {a, enemy, b})
-    u.craft(i).Selected = 2;
+    u.craft(i).Selected = CraftSelected;
   double goals[4] = {};
   for (int i : {a, enemy, b})
     goals[i] = u.craft(i).GoalX;
@@ -197,8 +197,8 @@ TEST(Orders, MiddleClickOrShiftRightHoldsTheOwnShipsAtThePoint) {
     const int a = u.Ship(1, 20, 30);
     const int idle = u.Ship(1, 40, 30);
     const int enemy = u.Ship(2, 250, 30);
-    u.craft(a).Selected = 2;
-    u.craft(enemy).Selected = 2;
+    u.craft(a).Selected = CraftSelected;
+    u.craft(enemy).Selected = CraftSelected;
     for (int i : {a, idle, enemy})
       u.craft(i).Mode = ModeMove;
     u.craft(a).Target = static_cast<int16_t>(enemy);
@@ -232,7 +232,7 @@ TEST(Orders, MiddleClickOrShiftRightHoldsTheOwnShipsAtThePoint) {
 TEST(Orders, RightClickWinsOverAMiddleClickInTheSameFrame) {
   UiGame u("middleright");
   const int a = u.Ship(1, 20, 30);
-  u.craft(a).Selected = 2;
+  u.craft(a).Selected = CraftSelected;
   ClickKeepingRandom(u, MiddleButton | RightButton, 150, 60);
   EXPECT_EQ(u.craft(a).Mode, ModeMove);
   EXPECT_EQ(u.g().orders.LastOrder, OrderMove);
@@ -267,7 +267,7 @@ TEST(Orders, PointedShipOfAnotherSideOnlyTakesTheOffsets) {
   UiGame u("thirdside");
   const int a = u.Ship(1, 20, 30);
   u.Ship(3, 100, 50);
-  u.craft(a).Selected = 2;
+  u.craft(a).Selected = CraftSelected;
   RandomGen rng = ClickKeepingRandom(u, RightButton, 100, 50);
   const Offset o = NextOffset(rng);
   EXPECT_EQ(u.craft(a).OffsetAngle, o.Angle);
@@ -280,7 +280,7 @@ TEST(Orders, PointedShipOfAnotherSideOnlyTakesTheOffsets) {
 TEST(Orders, FullMarkerTableDropsTheMarkerNotTheOrder) {
   UiGame u("fullmarkers");
   const int a = u.Ship(1, 20, 30);
-  u.craft(a).Selected = 2;
+  u.craft(a).Selected = CraftSelected;
   MarkerTable& m = u.g().world.markers;
   for (int i = 0; i < MaxMarkers; ++i)
     AddMarker(m, i, i, 5, 1, 1, true);
@@ -298,7 +298,7 @@ TEST(Orders, StaleEntriesAboveTheCountTakeNoOrder) {
     UiGame u("stale" + std::to_string(buttons));
     u.Ship(1, 20, 30);
     const int gone = u.Ship(1, 40, 30);
-    u.craft(gone).Selected = 2;
+    u.craft(gone).Selected = CraftSelected;
     u.crafts().CraftCount = 1;  // as after a removal closed the table up
     RandomGen rng = ClickKeepingRandom(u, buttons, 150, 60);
     EXPECT_EQ(u.craft(gone).Mode, ModeHold);
@@ -320,8 +320,8 @@ TEST(Orders, PanelButtonHoldsTheSelectedOwnShipsWhereTheyAre) {
     k.GoalY = 600;
     k.OffsetAngle = 7;
   }
-  u.craft(a).Selected = 2;
-  u.craft(enemy).Selected = 2;
+  u.craft(a).Selected = CraftSelected;
+  u.craft(enemy).Selected = CraftSelected;
   u.g().orders.LastOrder = OrderAttack;
   u.Click(LeftButton, 308, 178);
   EXPECT_EQ(u.craft(a).Mode, ModeHold);

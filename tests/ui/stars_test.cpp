@@ -10,7 +10,7 @@ namespace {
 using uitest::LeftButton;
 using uitest::UiGame;
 
-constexpr Clip PlayClip{0, 0, 279, 199};
+constexpr Clip PlayClip{0, 0, BattleViewRight, ScreenHeight - 1};
 
 TEST(Stars, MoveAgainstTheViewAndWrapByOnePeriod) {
   struct Case {
@@ -145,8 +145,8 @@ TEST(Stars, DragBoxKeepsItsWorldCornerWhileTheViewScrolls) {
   u.Frame();
   EXPECT_EQ(m.BoxState, BoxNone);
   EXPECT_EQ(u.g().view.ViewX, 40);  // column 279 no longer scrolls without a box
-  EXPECT_EQ(u.craft(inside).Selected, 2);
-  EXPECT_EQ(u.craft(behind).Selected, 0);
+  EXPECT_EQ(u.craft(inside).Selected, CraftSelected);
+  EXPECT_EQ(u.craft(behind).Selected, CraftNotSelected);
 }
 
 TEST(Stars, FollowedCraftStaysInTheMiddleOfTheView) {

@@ -57,7 +57,7 @@ class UiGame {
       InitStar(g.stars.Stars[i], g.rng, g.vga.clip);
     AllocPages(g.vga, 2);
     SetRect(300, 170, 316, 186, g.ButtonRect);
-    g.vga.clip.ClipRight = 279;
+    g.vga.clip.ClipRight = BattleViewRight;
     ParkStars();
     Mouse(140, 100);  // away from every edge
   }
@@ -67,7 +67,7 @@ class UiGame {
   CraftTable& crafts() { return game_->world.crafts; }
   Craft& craft(int i) { return game_->world.crafts[i]; }
   Page& page() { return game_->BackPage(); }
-  uint8_t Pixel(int x, int y) { return page()[static_cast<size_t>(y) * 320 + x]; }
+  uint8_t Pixel(int x, int y) { return page()[static_cast<size_t>(y) * ScreenWidth + x]; }
 
   void ParkStars() {
     for (int i = 1; i <= StarCount; ++i) {
@@ -139,7 +139,7 @@ class UiGame {
   std::vector<int> SelectedCrafts() {
     std::vector<int> s;
     for (int i = 1; i <= crafts().CraftCount; ++i)
-      if (craft(i).Selected == 2) s.push_back(i);
+      if (craft(i).Selected == CraftSelected) s.push_back(i);
     return s;
   }
 

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
 
   const bool typesEsc = std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
-    return e.Action == ScriptAction::Key && e.Key.Char == 0x1B;
+    return e.Action == ScriptAction::Key && e.Key.Char == EscStroke.Char;
   });
   if (o.Frames == 0 && !typesEsc)
     return Usage("the run would never end: give --frames N or a script that types esc");

@@ -4,12 +4,40 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "shell/game.h"
 
+// WriteCraft, WriteExplosion and WriteMarker write every field of their
+// records. When a record gains a field these fail to compile: write the field
+// out below, add it to the field lists in tests/battle/state_json_test.cpp,
+// then bring the size here and there up to date.
+static_assert(sizeof(Craft) == 160,
+              "Craft has changed: write its new field in WriteCraft and the tests' field list, "
+              "then update this size");
+static_assert(sizeof(Explosion) == 16,
+              "Explosion has changed: write its new field in WriteExplosion and the tests' field "
+              "list, then update this size");
+static_assert(sizeof(Marker) == 20,
+              "Marker has changed: write its new field in WriteMarker and the tests' field list, "
+              "then update this size");
+
 namespace {
+
+// A field that fits into a record's padding leaves its size alone; the number
+// of names a record breaks into does not: this stops compiling as well.
+[[maybe_unused]] void CountFields(const Craft& c, const Explosion& e, const Marker& m) {
+  [[maybe_unused]] const auto& [lifeTime, slot, group, side, selected, x, y, heading, width, height,
+                                shield, hull, maxShield, maxHull, kind, idleTicks, speed, maxSpeed,
+                                turnRate, weapons, mode, savedMode, target, savedTarget, goalX,
+                                goalY, goalBearing, goalDistance, savedGoalX, savedGoalY,
+                                offsetAngle, offsetDistance, savedOffsetAngle, savedOffsetDistance,
+                                dead, sinceHit] = c;
+  [[maybe_unused]] const auto& [ex, ey, eFramesLeft, eKind, eWidth, eHeight] = e;
+  [[maybe_unused]] const auto& [colour, halfWidth, halfHeight, mFramesLeft, mx, my, inWorld] = m;
+}
 
 // A real in its shortest form that reads back to the same double; a whole
 // value keeps a ".0" so that it still reads as a real (-12.0). JSON has no
@@ -58,9 +86,10 @@ class Fields {
   bool first_ = true;
 };
 
-void WriteCraft(std::ostream& out, const Craft& c, int index) {
+// A craft's object; in the state's list it begins with the craft's index.
+void WriteCraft(std::ostream& out, const Craft& c, std::optional<int> index) {
   Fields f(out);
-  f.Int("index", index);
+  if (index) f.Int("index", *index);
   f.Int("LifeTime", c.LifeTime);
   f.Int("Slot", c.Slot);
   f.Int("Group", c.Group);
@@ -129,6 +158,10 @@ void WriteMarker(std::ostream& out, const Marker& m) {
 }
 
 }  // namespace
+
+void WriteCraftJson(const Craft& c, std::ostream& out) {
+  WriteCraft(out, c, std::nullopt);
+}
 
 void WriteStateJson(const Game& g, uint32_t frame, std::ostream& out) {
   const World& w = g.world;
