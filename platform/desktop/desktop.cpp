@@ -127,11 +127,14 @@ void DesktopBackend::VideoModeChanged(PC& pc, uint8_t mode) {
 
 void DesktopBackend::OpenWindow() {
   int scale = settings_.Scale;
+  SDL_Rect usable;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (scale == 0) {
-    SDL_Rect usable;
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                ? FittingScale(usable.w, usable.h, settings_.Aspect)
-                : 2;
+    scale = known ? FittingScale(usable.w, usable.h, settings_.Aspect) : 2;
+  } else if (known && ScaleThatFits(scale, usable.w, usable.h, settings_.Aspect) < scale) {
+    scale = ScaleThatFits(scale, usable.w, usable.h, settings_.Aspect);
+    std::cerr << "kestrom: scale " << settings_.Scale << " is larger than the desktop (" << usable.w
+              << " x " << usable.h << ") allows; using " << scale << "\n";
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
