@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/desktop/keys.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/host_clock.h"
 #include "platform/png_writer.h"
 #include "platform/rerun.h"
@@ -143,6 +144,7 @@ void DesktopBackend::OpenWindow() {
   window_ = SDL_CreateWindow(titleShown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.W, size.H, flags);
   if (!window_) return;
+  SetWindowIcon(window_);
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
   SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
   // No vsync: the game's timer paces the frames.

@@ -77,6 +77,18 @@ TEST_F(FirstRun, TheTitleReachesTheWindowManagerInUtf8) {
   waitpid(openbox, nullptr, 0);
 }
 
+TEST_F(FirstRun, TheWindowCarriesTheGamesIcon) {
+  if (!xsession::OnPath("xprop")) GTEST_SKIP() << "needs xprop (apt-get install x11-utils)";
+  fixture::WriteData(dir_);
+  StartGame({"KESTROM_SCALE=1"});
+  const std::string window = GameWindow();
+  ASSERT_FALSE(window.empty());
+  xsession::Finished prop =
+      RunToEnd({"xprop", "-id", window, "_NET_WM_ICON"}, {"DISPLAY=" + x_.Display()}, dir_);
+  EXPECT_EQ(prop.Code, 0) << prop.Err;
+  EXPECT_TRUE(prop.Out.starts_with("_NET_WM_ICON(CARDINAL) = \tIcon (64 x 64):")) << prop.Out;
+}
+
 TEST_F(FirstRun, NumbersInTheLogAndMessagesDoNotFollowThePlayersLocale) {
   const std::string locale = PlayersLocale();
   ASSERT_FALSE(locale.empty());
