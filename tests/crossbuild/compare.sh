@@ -52,7 +52,12 @@ names_of=()
 for b in "${builds[@]}"; do names_of+=("$(basename "$b")"); done
 if [[ -f ${builds[0]}/CPackConfig.cmake ]] && command -v cpack >/dev/null &&
     command -v dpkg-deb >/dev/null; then
-  cpack -G DEB -B "$work/package" --config "${builds[0]}/CPackConfig.cmake" >/dev/null
+  if ! cpack -G DEB -B "$work/package" --config "${builds[0]}/CPackConfig.cmake" \
+      >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "crossbuild: the Debian package could not be made from ${builds[0]}" >&2
+    exit 1
+  fi
   dpkg-deb -x "$work"/package/kestrom_*.deb "$work/package/root"
   programs+=("$work/package/root/usr/games/kestrom-headless")
   names_of+=(package)
