@@ -33,6 +33,7 @@ struct Given {
   std::string Data, Home, Scale, Record, Replay;
 };
 
+constexpr const char* kValueOptions[] = {"--data", "--home", "--scale", "--record", "--replay"};
 constexpr const char* kFlags[] = {"--fullscreen",   "--window", "--square-pixels",
                                   "--no-autopause", "--help",   "--version"};
 
@@ -40,22 +41,29 @@ constexpr const char* kFlags[] = {"--fullscreen",   "--window", "--square-pixels
 void Describe(CLI::App& app, Given& given) {
   app.set_help_flag();  // --help is an option like the others, and -h none
   app.prefix_command();
-  app.add_option("--data", given.Data);
-  app.add_option("--home", given.Home);
-  app.add_option("--scale", given.Scale);
-  app.add_option("--record", given.Record);
-  app.add_option("--replay", given.Replay);
+  for (auto [name, value] : {std::pair<const char*, std::string*>{"--data", &given.Data},
+                             {"--home", &given.Home},
+                             {"--scale", &given.Scale},
+                             {"--record", &given.Record},
+                             {"--replay", &given.Replay}})
+    app.add_option(name, *value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   for (const char* flag : kFlags)
     app.add_flag(flag);
 }
 
-// A switch given a value (--window=1), among the arguments the options took;
-// empty when none is.
-std::string SwitchWithValue(const std::vector<std::string>& taken) {
+// What is wrong in the arguments the options took, which CLI11 lets pass: a
+// switch given a value (--window=1), an empty value after "=" (--data=),
+// which CLI11 would take from the next argument. Empty when nothing is.
+std::string TakenFault(const std::vector<std::string>& taken) {
   for (const std::string& a : taken) {
     for (std::string_view flag : kFlags) {
       if (a.size() > flag.size() && a.compare(0, flag.size(), flag) == 0 && a[flag.size()] == '=')
-        return std::string(flag);
+        return std::string(flag) + " takes no value";
+    }
+    for (std::string_view option : kValueOptions) {
+      if (a.size() == option.size() + 1 && a.compare(0, option.size(), option) == 0 &&
+          a.back() == '=')
+        return std::string(option) + " needs a value";
     }
   }
   return "";
@@ -74,11 +82,21 @@ fs::path Absolute(const std::string& name, const fs::path& workDir) {
   return (fs::path(name).is_absolute() ? fs::path(name) : workDir / name).lexically_normal();
 }
 
-// A value the option needs; false with error set when it is empty.
-bool Value(const CLI::App& app, const char* name, const std::string& given, std::string& error) {
-  if (app.count(name) == 0 || !given.empty()) return true;
-  error = std::string(name) + " needs a value";
-  return false;
+// Every value given, not only the last one, which counts: none empty, every
+// scale a whole number in range. False with error set at the first wrong one.
+bool ValuesAreRight(const CLI::App& app, std::string& error) {
+  for (const char* name : kValueOptions) {
+    for (const std::string& value : app.get_option(name)->results()) {
+      int scale = 0;
+      if (value.empty()) {
+        error = std::string(name) + " needs a value";
+      } else if (std::string_view(name) == "--scale" && !ParseWhole(value, 1, 16, scale)) {
+        error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+      }
+      if (!error.empty()) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -105,28 +123,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, const fs::path& work
     error = "unknown option '" + rest.front().substr(0, rest.front().find('=')) + "'";
     return false;
   }
-  const std::string flag =
-      SwitchWithValue({args.begin(), args.end() - static_cast<long>(rest.size())});
-  if (!flag.empty()) {
-    error = flag + " takes no value";
-    return false;
-  }
+  error = TakenFault({args.begin(), args.end() - static_cast<long>(rest.size())});
+  if (!error.empty()) return false;
   out.GameArguments = rest;
 
-  for (const auto& [name, value] :
-       {std::pair<const char*, const std::string&>{"--data", given.Data},
-        {"--home", given.Home},
-        {"--scale", given.Scale},
-        {"--record", given.Record},
-        {"--replay", given.Replay}}) {
-    if (!Value(app, name, value, error)) return false;
-  }
+  if (!ValuesAreRight(app, error)) return false;
   if (app.count("--scale")) {
     int scale = 0;
-    if (!ParseWhole(given.Scale, 1, 16, scale)) {
-      error = "--scale needs a whole number from 1 to 16, not '" + given.Scale + "'";
-      return false;
-    }
+    ParseWhole(given.Scale, 1, 16, scale);
     out.Scale = scale;
   }
   if (app.count("--data")) out.Dirs.Data = Absolute(given.Data, workDir).string();

@@ -55,6 +55,13 @@ TEST(CommandLine, EveryOptionIsTakenWithItsValue) {
 
   ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--window"}, line, error));
   EXPECT_EQ(line.Fullscreen, false);  // the last one counts
+  ASSERT_TRUE(ParseCommandLine({"--window", "--scale", "2", "--record=a.txt", "--scale=3",
+                                "--fullscreen", "--record", "b.txt", "--window", "--window"},
+                               "/play", line, error))
+      << error;
+  EXPECT_EQ(line.Scale, 3);
+  EXPECT_EQ(line.RecordPath, "/play/b.txt");
+  EXPECT_EQ(line.Fullscreen, false);
 }
 
 TEST(CommandLine, EveryFileNameMeansTheWorkingDirectory) {
@@ -139,6 +146,11 @@ TEST(CommandLine, AWrongCommandLineSaysWhatIsWrong) {
       {{"--window=1"}, "--window takes no value"},
       {{"--help=true"}, "--help takes no value"},
       {{"--data", "d", "--version=", "VERSION"}, "--version takes no value"},
+      // An earlier value that is wrong is wrong even where a later one counts.
+      {{"--scale", "0", "--scale", "2"}, "--scale needs a whole number from 1 to 16, not '0'"},
+      {{"--data=", "--data", "d"}, "--data needs a value"},
+      {{"--data=", "VERSION"}, "--data needs a value"},
+      {{"--window", "--record=", "x"}, "--record needs a value"},
       {{"--window", "--bogus", "VERSION"}, "unknown option '--bogus'"},
       {{"--bogus", "--window"}, "unknown option '--bogus'"},
   };
