@@ -139,7 +139,7 @@ std::string XServer::Window(const std::string& namePattern) const {
   std::string found;
   WaitFor(
       [&] {
-        std::istringstream ids(Xdo("search --class ."));
+        std::istringstream ids(Xdo("search --onlyvisible --class ."));
         for (std::string id; std::getline(ids, id);) {
           if (!id.empty() && std::regex_search(Title(id), pattern)) {
             found = id;
