@@ -20,29 +20,40 @@ using xsession::RunToEnd;
 namespace desktop {
 namespace {
 
-// A locale of the player's that writes numbers otherwise than C does when one
-// is installed, else the UTF-8 one every system has.
-std::string PlayersLocale() {
-  for (const char* name : {"de_DE.UTF-8", "C.UTF-8"}) {
-    if (locale_t l = newlocale(LC_ALL_MASK, name, nullptr)) {
-      freelocale(l);
-      return name;
-    }
+// A locale of the player's that writes numbers otherwise than C does (a
+// decimal comma): de_DE.UTF-8 when it is installed, else made with
+// localedef into a directory of the test's own (LOCPATH), else the UTF-8
+// one every system has. The environment entries that select it.
+std::vector<std::string> PlayersLocale() {
+  if (locale_t l = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr)) {
+    freelocale(l);
+    return {"LANG=de_DE.UTF-8"};
   }
-  return "";
+  const fs::path sources = "/usr/share/i18n/locales/de_DE";
+  if (xsession::OnPath("localedef") && fs::exists(sources)) {
+    static const fs::path dir = fixture::TempDir("locale");
+    if (fs::exists(dir / "de_DE.UTF-8") ||
+        RunToEnd({"localedef", "-i", "de_DE", "-f", "UTF-8", (dir / "de_DE.UTF-8").string()}, {},
+                 dir)
+                .Code == 0)
+      return {"LOCPATH=" + dir.string(), "LANG=de_DE.UTF-8"};
+  }
+  return {"LANG=C.UTF-8"};
 }
 
 class FirstRun : public DesktopGame {
  protected:
   // Starts the game under a locale, shows its window and ends it with Esc;
   // false when it did not end with 0.
-  bool PlayAndQuit(const std::string& locale, const std::vector<std::string>& env,
+  bool PlayAndQuit(const std::vector<std::string>& locale, const std::vector<std::string>& env,
                    const std::vector<std::string>& args = {}) {
-    std::vector<std::string> all = {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG=" + locale};
+    std::vector<std::string> all = {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LOCPATH"};
+    all.insert(all.end(), locale.begin(), locale.end());
     all.insert(all.end(), env.begin(), env.end());
     StartGame(all, args);
     window_ = GameWindow();
     if (window_.empty()) return false;
+    title_ = WaitForTitle(window_, {"your fleet"});
     Pause();
     Xdo("windowfocus --sync " + window_);
     Xdo("key Escape");
@@ -52,6 +63,7 @@ class FirstRun : public DesktopGame {
   std::string Err() { return fixture::ReadText(dir_ / "err.txt"); }
 
   std::string window_;
+  std::string title_;  // once the fleets are counted
 };
 
 TEST_F(FirstRun, TheTitleReachesTheWindowManagerInUtf8) {
@@ -62,7 +74,10 @@ TEST_F(FirstRun, TheTitleReachesTheWindowManagerInUtf8) {
   pid_t openbox = xsession::Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + x_.Display()}, wm,
                                   wm / "out.txt", wm / "err.txt");
   Pause();
-  StartGame({"LC_ALL", "LANG=" + PlayersLocale(), "KESTROM_SCALE=1"});
+  std::vector<std::string> env = {"LC_ALL", "KESTROM_SCALE=1"};
+  for (const std::string& e : PlayersLocale())
+    env.push_back(e);
+  StartGame(env);
   const std::string window = GameWindow();
   ASSERT_FALSE(window.empty());
   WaitForTitle(window, {"your fleet"});
@@ -90,23 +105,25 @@ TEST_F(FirstRun, TheWindowCarriesTheGamesIcon) {
 }
 
 TEST_F(FirstRun, NumbersInTheLogAndMessagesDoNotFollowThePlayersLocale) {
-  const std::string locale = PlayersLocale();
-  ASSERT_FALSE(locale.empty());
+  const std::vector<std::string> locale = PlayersLocale();
+  const std::string name = locale.back();
   fixture::WriteData(dir_);
   struct Run {
     std::string Err, Out, Log, Title;
   };
-  auto run = [&](const std::string& l) {
+  auto run = [&](const std::vector<std::string>& l) {
     fs::remove(dir_ / "kestrom.log");
-    EXPECT_TRUE(PlayAndQuit(l, {}, {"--scale", "16"})) << l << ": " << Err();
+    EXPECT_TRUE(PlayAndQuit(l, {}, {"--scale", "16"})) << l.back() << ": " << Err();
     return Run{Err(), fixture::ReadText(dir_ / "out.txt"), fixture::ReadText(dir_ / "kestrom.log"),
-               Title(window_)};
+               title_};
   };
-  const Run c = run("C");
+  const Run c = run({"LANG=C"});
   const Run players = run(locale);
-  EXPECT_EQ(players.Err, c.Err) << locale;
-  EXPECT_EQ(players.Out, c.Out) << locale;
-  EXPECT_EQ(players.Log, c.Log) << locale;
+  EXPECT_EQ(players.Err, c.Err) << name;
+  EXPECT_EQ(players.Out, c.Out) << name;
+  EXPECT_EQ(players.Log, c.Log) << name;
+  EXPECT_EQ(players.Title, c.Title) << name;
+  EXPECT_NE(c.Title.find("your fleet 40"), std::string::npos) << c.Title;
   EXPECT_EQ(fixture::Lines(c.Out), kClosingText);
   EXPECT_FALSE(c.Log.empty());
 }
@@ -197,7 +214,8 @@ TEST_F(FirstRun, TheDirectoriesAreSaidSoWhenTheyCannotServe) {
       << err[0];
 
   // A player's directory that cannot be made: one line, and the game plays.
-  EXPECT_TRUE(PlayAndQuit("C", {"KESTROM_HOME=" + (dir_ / "file").string(), "KESTROM_SCALE=1"},
+  EXPECT_TRUE(PlayAndQuit({"LANG=C"},
+                          {"KESTROM_HOME=" + (dir_ / "file").string(), "KESTROM_SCALE=1"},
                           {"--data", data.string()}));
   EXPECT_EQ(Err(), "kestrom: cannot keep the player's files in " + (dir_ / "file").string() +
                        ": Not a directory; playing on without logs, screenshots and recordings\n");
