@@ -1,10 +1,13 @@
 #include "platform/directories.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "shell/dos.h"
@@ -58,6 +61,14 @@ HostPlaces ThisHost(const char* argv0) {
   return host;
 }
 
+fs::path InstalledData(const HostPlaces& host) {
+  if (!host.ProgramDir.empty()) {
+    const fs::path beside = (host.ProgramDir / ".." / "share" / "kestrom").lexically_normal();
+    if (HoldsGameData(beside)) return beside;
+  }
+  return host.InstallData;
+}
+
 bool HoldsGameData(const fs::path& dir) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
@@ -78,11 +89,8 @@ Directories FindDirectories(const DirectoryOptions& options, const EnvLookup& en
   } else if (HoldsGameData(host.WorkDir)) {
     d.Data = host.WorkDir;
     fromWorkDir = true;
-  } else if (!host.ProgramDir.empty() &&
-             HoldsGameData((host.ProgramDir / ".." / "share" / "kestrom").lexically_normal())) {
-    d.Data = (host.ProgramDir / ".." / "share" / "kestrom").lexically_normal();
   } else {
-    d.Data = host.InstallData;
+    d.Data = InstalledData(host);
   }
 
   if (!options.Home.empty()) {
@@ -93,8 +101,8 @@ Directories FindDirectories(const DirectoryOptions& options, const EnvLookup& en
     d.Home = host.WorkDir;
   } else if (const char* xdg = Variable(env, "XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
     d.Home = fs::path(xdg) / "kestrom";  // a relative one is to be ignored
-  } else if (const char* user = Variable(env, "HOME")) {
-    d.Home = Absolute(user, host.WorkDir) / ".local" / "share" / "kestrom";
+  } else if (const char* user = Variable(env, "HOME"); user && fs::path(user).is_absolute()) {
+    d.Home = fs::path(user) / ".local" / "share" / "kestrom";  // a relative one too
   } else if (!host.UserHome.empty()) {
     d.Home = host.UserHome / ".local" / "share" / "kestrom";
   } else {
@@ -109,6 +117,28 @@ void MakePlayerDirectory(const Directories& dirs) {
   std::error_code ec;
   if (dirs.Home != dirs.Data && !fs::is_directory(dirs.Home, ec))
     fs::create_directories(dirs.Home, ec);
+}
+
+std::string UnusablePlayerDirectory(const std::string& program, const fs::path& home) {
+  struct stat about {};
+  int fault = 0;
+  if (stat(home.c_str(), &about) != 0)
+    fault = errno;
+  else if (!S_ISDIR(about.st_mode))
+    fault = ENOTDIR;
+  else if (access(home.c_str(), W_OK | X_OK) != 0)
+    fault = errno;
+  if (fault == 0) return "";
+  return program + ": cannot keep the player's files in " + home.string() + ": " +
+         std::strerror(fault) + "; playing on without logs, screenshots and recordings";
+}
+
+std::string NoGameDataNote(const std::string& program, const fs::path& data,
+                           const HostPlaces& host) {
+  if (HoldsGameData(data)) return "";
+  return program + ": " + data.string() +
+         " holds no game data (no game2.pal); the installed data is in " +
+         InstalledData(host).string();
 }
 
 std::string FileFaultNote(const std::string& program, const Dos& dos, int code) {

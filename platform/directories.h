@@ -7,7 +7,8 @@
 //
 // The player's directory: the --home option; KESTROM_HOME; the working
 // directory when the data came from it (one directory, as on DOS);
-// otherwise $XDG_DATA_HOME/kestrom, by default ~/.local/share/kestrom.
+// otherwise $XDG_DATA_HOME/kestrom, by default ~/.local/share/kestrom. A
+// relative XDG_DATA_HOME or HOME is ignored, as the XDG rules say.
 //
 // The operating-system services read a file from the player's directory
 // first, then from the data directory, and write only into the player's.
@@ -43,6 +44,10 @@ struct HostPlaces {
 // argv0), the compiled-in installation path and the password database.
 HostPlaces ThisHost(const char* argv0);
 
+// The installed data: ../share/kestrom beside the program when it holds the
+// game's data, else the path the program was installed for.
+std::filesystem::path InstalledData(const HostPlaces& host);
+
 // True when dir holds "game2.pal", its name matched without regard to case.
 bool HoldsGameData(const std::filesystem::path& dir);
 
@@ -54,6 +59,16 @@ Directories FindDirectories(const DirectoryOptions& options, const EnvLookup& en
 // directory too (a run in one directory, as on DOS, makes nothing). A failure
 // is not reported: the game then plays as in an unwritable working directory.
 void MakePlayerDirectory(const Directories& dirs);
+
+// The host's line for standard error when the player's directory cannot take
+// the player's files (missing, a file in its place, read-only, a name too
+// long), with the system's reason; empty when it can.
+std::string UnusablePlayerDirectory(const std::string& program, const std::filesystem::path& home);
+
+// The host's line for standard error when the data directory holds no game
+// data, naming where the installed data is; empty when it holds it.
+std::string NoGameDataNote(const std::string& program, const std::filesystem::path& data,
+                           const HostPlaces& host);
 
 // The host's line for standard error after the game ended with exit code
 // code: which file could not be opened, read or written, and where it was

@@ -18,6 +18,10 @@ int FittingScale(int areaW, int areaH, bool aspect) {
   return std::max(1, std::min(areaW / 320, areaH / StepHeight(aspect)));
 }
 
+int ScaleThatFits(int asked, int areaW, int areaH, bool aspect) {
+  return std::min(asked, FittingScale(areaW, areaH, aspect));
+}
+
 PictureRect FitPicture(int outW, int outH, bool aspect) {
   const long long stepH = StepHeight(aspect);
   PictureRect r;

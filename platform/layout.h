@@ -21,6 +21,10 @@ PictureRect ScaledPicture(int scale, bool aspect);
 // The largest whole-number scale whose window fits into an area; at least 1.
 int FittingScale(int areaW, int areaH, bool aspect);
 
+// The scale asked for when its window fits into the area, else the largest
+// that fits (at least 1).
+int ScaleThatFits(int asked, int areaW, int areaH, bool aspect);
+
 // The largest picture of the shape that fits into an output of outW x outH,
 // centred; what is left are black borders.
 PictureRect FitPicture(int outW, int outH, bool aspect);

@@ -2,9 +2,9 @@
 # Sourced by ./play and ./test.
 
 KESTROM_BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libgif-dev libsdl2-dev nlohmann-json3-dev)
+  libpng-dev libgif-dev libsdl2-dev libcli11-dev nlohmann-json3-dev)
 KESTROM_TEST_PACKAGES=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev clang-format
-  desktop-file-utils appstream mandoc lintian dpkg-dev)
+  desktop-file-utils appstream mandoc lintian dpkg-dev openbox x11-utils)
 # The web page (./web) and its tests in a real browser.
 KESTROM_WEB_PACKAGES=(emscripten node-acorn python3)
 KESTROM_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)

@@ -1,6 +1,11 @@
 #include "platform/desktop/command_line.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 const char* const DesktopUsage =
     "usage: kestrom [options] [VERSION]\n"
@@ -16,106 +21,143 @@ const char* const DesktopUsage =
     "                   Left/Right, Page Up/Down, Home and End seek\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n"
+    "File names are taken from the working directory.\n"
     "VERSION appends the version banners of the game's modules to VERSION.LOG.\n"
     "In the window: F1 help, F9 pause, F6 one frame, F7/F8 slower/faster, F11 fullscreen,\n"
     "F12 screenshot, Shift+F12 GIF, Ctrl+F10 release the mouse.\n";
 
 namespace {
 
-enum class Takes { Nothing, Value };
-
-struct OptionName {
-  std::string_view Name;
-  Takes What;
+// The options' values as CLI11 leaves them, before they are checked.
+struct Given {
+  std::string Data, Home, Scale, Record, Replay;
 };
 
-constexpr OptionName kOptions[] = {
-    {"--data", Takes::Value},           {"--home", Takes::Value},
-    {"--scale", Takes::Value},          {"--fullscreen", Takes::Nothing},
-    {"--window", Takes::Nothing},       {"--square-pixels", Takes::Nothing},
-    {"--no-autopause", Takes::Nothing}, {"--record", Takes::Value},
-    {"--replay", Takes::Value},         {"--help", Takes::Nothing},
-    {"--version", Takes::Nothing},
-};
+constexpr const char* kValueOptions[] = {"--data", "--home", "--scale", "--record", "--replay"};
+constexpr const char* kFlags[] = {"--fullscreen",   "--window", "--square-pixels",
+                                  "--no-autopause", "--help",   "--version"};
 
-const OptionName* Find(std::string_view name) {
-  for (const OptionName& o : kOptions) {
-    if (o.Name == name) return &o;
+// The parser of the options; the game's own arguments are left over.
+void Describe(CLI::App& app, Given& given) {
+  app.set_help_flag();  // --help is an option like the others, and -h none
+  app.prefix_command();
+  for (auto [name, value] : {std::pair<const char*, std::string*>{"--data", &given.Data},
+                             {"--home", &given.Home},
+                             {"--scale", &given.Scale},
+                             {"--record", &given.Record},
+                             {"--replay", &given.Replay}})
+    app.add_option(name, *value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  for (const char* flag : kFlags)
+    app.add_flag(flag);
+}
+
+// What is wrong in the arguments the options took, which CLI11 lets pass: a
+// switch given a value (--window=1), an empty value after "=" (--data=),
+// which CLI11 would take from the next argument. Empty when nothing is.
+std::string TakenFault(const std::vector<std::string>& taken) {
+  for (const std::string& a : taken) {
+    for (std::string_view flag : kFlags) {
+      if (a.size() > flag.size() && a.compare(0, flag.size(), flag) == 0 && a[flag.size()] == '=')
+        return std::string(flag) + " takes no value";
+    }
+    for (std::string_view option : kValueOptions) {
+      if (a.size() == option.size() + 1 && a.compare(0, option.size(), option) == 0 &&
+          a.back() == '=')
+        return std::string(option) + " needs a value";
+    }
+  }
+  return "";
+}
+
+// The option named at the start of CLI11's message ("--scale: 1 required ...").
+const CLI::Option* Named(const CLI::App& app, const std::string& message) {
+  const std::string name = message.substr(0, message.find(':'));
+  for (const CLI::Option* o : app.get_options()) {
+    if (o->check_name(name)) return o;
   }
   return nullptr;
 }
 
-// Stores one option with its value; false with error set when the value is wrong.
-bool Take(std::string_view name, const std::string& value, CommandLine& out, std::string& error) {
-  if (name == "--data") {
-    out.Dirs.Data = value;
-  } else if (name == "--home") {
-    out.Dirs.Home = value;
-  } else if (name == "--scale") {
-    int scale = 0;
-    if (!ParseWhole(value, 1, 16, scale)) {
-      error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
-      return false;
+fs::path Absolute(const std::string& name, const fs::path& workDir) {
+  return (fs::path(name).is_absolute() ? fs::path(name) : workDir / name).lexically_normal();
+}
+
+// Every value given, not only the last one, which counts: none empty, every
+// scale a whole number in range. False with error set at the first wrong one.
+bool ValuesAreRight(const CLI::App& app, std::string& error) {
+  for (const char* name : kValueOptions) {
+    for (const std::string& value : app.get_option(name)->results()) {
+      int scale = 0;
+      if (value.empty()) {
+        error = std::string(name) + " needs a value";
+      } else if (std::string_view(name) == "--scale" && !ParseWhole(value, 1, 16, scale)) {
+        error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+      }
+      if (!error.empty()) return false;
     }
-    out.Scale = scale;
-  } else if (name == "--fullscreen") {
-    out.Fullscreen = true;
-  } else if (name == "--window") {
-    out.Fullscreen = false;
-  } else if (name == "--square-pixels") {
-    out.SquarePixels = true;
-  } else if (name == "--no-autopause") {
-    out.NoAutoPause = true;
-  } else if (name == "--record") {
-    out.RecordPath = value;
-  } else if (name == "--replay") {
-    out.ReplayPath = value;
-  } else if (name == "--help") {
-    out.Help = true;
-  } else if (name == "--version") {
-    out.Version = true;
   }
   return true;
 }
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+bool ParseCommandLine(const std::vector<std::string>& args, const fs::path& workDir,
+                      CommandLine& out, std::string& error) {
   out = CommandLine{};
-  size_t i = 0;
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--") {
-      ++i;
-      break;
-    }
-    if (a.size() < 2 || a[0] != '-') break;  // the game's own arguments begin
-    const size_t equals = a.find('=');
-    const std::string_view name = std::string_view(a).substr(0, equals);
-    const OptionName* option = Find(name);
-    if (!option) {
-      error = "unknown option '" + std::string(name) + "'";
-      return false;
-    }
-    std::string value;
-    if (option->What == Takes::Value) {
-      if (equals != std::string::npos) {
-        value = a.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (value.empty()) {
-        error = std::string(name) + " needs a value";
-        return false;
-      }
-    } else if (equals != std::string::npos) {
-      error = std::string(name) + " takes no value";
-      return false;
-    }
-    if (!Take(name, value, out, error)) return false;
+  CLI::App app;
+  Given given;
+  Describe(app, given);
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    const CLI::Option* option = Named(app, e.what());
+    error = option ? option->get_name() + " needs a value" : e.what();
+    return false;
   }
-  out.GameArguments.assign(args.begin() + static_cast<long>(i), args.end());
+
+  std::vector<std::string> rest = app.remaining();
+  if (!rest.empty() && rest.front() == "--") {
+    rest.erase(rest.begin());
+  } else if (!rest.empty() && rest.front().size() >= 2 && rest.front()[0] == '-') {
+    error = "unknown option '" + rest.front().substr(0, rest.front().find('=')) + "'";
+    return false;
+  }
+  error = TakenFault({args.begin(), args.end() - static_cast<long>(rest.size())});
+  if (!error.empty()) return false;
+  out.GameArguments = rest;
+
+  if (!ValuesAreRight(app, error)) return false;
+  if (app.count("--scale")) {
+    int scale = 0;
+    ParseWhole(given.Scale, 1, 16, scale);
+    out.Scale = scale;
+  }
+  if (app.count("--data")) out.Dirs.Data = Absolute(given.Data, workDir).string();
+  if (app.count("--home")) out.Dirs.Home = Absolute(given.Home, workDir).string();
+  if (app.count("--record")) out.RecordPath = Absolute(given.Record, workDir).string();
+  if (app.count("--replay")) out.ReplayPath = Absolute(given.Replay, workDir).string();
+  for (const CLI::Option* o : app.parse_order()) {  // the last of --fullscreen and --window counts
+    if (o->check_name("--fullscreen")) out.Fullscreen = true;
+    if (o->check_name("--window")) out.Fullscreen = false;
+  }
+  out.SquarePixels = app.count("--square-pixels") > 0;
+  out.NoAutoPause = app.count("--no-autopause") > 0;
+  out.Help = app.count("--help") > 0;
+  out.Version = app.count("--version") > 0;
   return true;
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  std::error_code ec;
+  return ParseCommandLine(args, fs::current_path(ec), out, error);
+}
+
+bool CheckDataOption(const CommandLine& line, std::string& error) {
+  std::error_code ec;
+  if (line.Dirs.Data.empty() || fs::is_directory(line.Dirs.Data, ec)) return true;
+  error = "--data needs a directory; there is none at " + line.Dirs.Data;
+  return false;
 }
 
 void ApplyCommandLine(const CommandLine& line, DesktopSettings& settings) {

@@ -5,9 +5,11 @@
 //
 // "--" ends the options. Each option that takes a value accepts it as the
 // next argument or after "=" (--scale=3). An option wins over its
-// KESTROM_* variable.
+// KESTROM_* variable. A file or directory named here means the working
+// directory's when it is relative: the parser makes every name absolute.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +37,17 @@ extern const char* const DesktopUsage;
 // The exit code of a wrong command line (EX_USAGE).
 constexpr int UsageExitCode = 64;
 
-// Parses the arguments after the program's name. On a fault returns false
-// and says what is wrong in error.
+// Parses the arguments after the program's name, relative names taken from
+// workDir. On a fault returns false and says what is wrong in error.
+bool ParseCommandLine(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                      CommandLine& out, std::string& error);
+
+// The same from the process's working directory.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+
+// --data must name a directory that is there: false with error set when not,
+// so that nothing starts.
+bool CheckDataOption(const CommandLine& line, std::string& error);
 
 // The options' settings over those of the environment.
 void ApplyCommandLine(const CommandLine& line, DesktopSettings& settings);

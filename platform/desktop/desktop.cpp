@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/desktop/keys.h"
+#include "platform/desktop/window_icon.h"
 #include "platform/host_clock.h"
 #include "platform/png_writer.h"
 #include "platform/rerun.h"
@@ -127,11 +128,14 @@ void DesktopBackend::VideoModeChanged(PC& pc, uint8_t mode) {
 
 void DesktopBackend::OpenWindow() {
   int scale = settings_.Scale;
+  SDL_Rect usable;
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (scale == 0) {
-    SDL_Rect usable;
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                ? FittingScale(usable.w, usable.h, settings_.Aspect)
-                : 2;
+    scale = known ? FittingScale(usable.w, usable.h, settings_.Aspect) : 2;
+  } else if (known && ScaleThatFits(scale, usable.w, usable.h, settings_.Aspect) < scale) {
+    scale = ScaleThatFits(scale, usable.w, usable.h, settings_.Aspect);
+    std::cerr << "kestrom: scale " << settings_.Scale << " is larger than the desktop (" << usable.w
+              << " x " << usable.h << ") allows; using " << scale << "\n";
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -140,6 +144,7 @@ void DesktopBackend::OpenWindow() {
   window_ = SDL_CreateWindow(titleShown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.W, size.H, flags);
   if (!window_) return;
+  SetWindowIcon(window_);
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
   SDL_SetWindowMinimumSize(window_, smallest.W, smallest.H);
   // No vsync: the game's timer paces the frames.

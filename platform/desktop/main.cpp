@@ -6,6 +6,7 @@
 // the player's files are found as directories.h says.
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,19 +52,6 @@ bool OpenDisplay() {
   return true;
 }
 
-// A recording is the player's file: a relative name is in the player's directory.
-fs::path RecordingPath(const std::string& name, const fs::path& home) {
-  return fs::path(name).is_absolute() ? fs::path(name) : home / name;
-}
-
-// A recording to replay: a relative name as the shell gives it, else in the
-// player's directory.
-fs::path ReplayPath(const std::string& name, const fs::path& home) {
-  std::error_code ec;
-  if (fs::path(name).is_absolute() || fs::exists(name, ec)) return name;
-  return home / name;
-}
-
 // Reads the recording; false (with the line written) when it cannot be replayed.
 bool ReadReplay(const fs::path& path, Script& script, int& code) {
   std::ifstream in(path, std::ios::binary);
@@ -86,9 +74,15 @@ bool ReadReplay(const fs::path& path, Script& script, int& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The character type only, so that SDL hands the UTF-8 title on; numbers
+  // in the logs and messages stay those of the C locale.
+  std::setlocale(LC_CTYPE, "");
+  const HostPlaces host = ThisHost(argv[0]);
   CommandLine line;
   std::string error;
-  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), host.WorkDir, line,
+                        error) ||
+      !CheckDataOption(line, error)) {
     std::cerr << "kestrom: " << error << "\n" << DesktopUsage;
     return UsageExitCode;
   }
@@ -102,19 +96,20 @@ int main(int argc, char** argv) {
   }
 
   EnvLookup env = [](const char* name) { return std::getenv(name); };
-  DesktopSettings settings = ReadSettings(env, std::cerr);
+  DesktopSettings settings = ReadSettings(env, host.WorkDir, std::cerr);
   ApplyCommandLine(line, settings);
-  const Directories dirs = FindDirectories(line.Dirs, env, ThisHost(argv[0]));
+  const Directories dirs = FindDirectories(line.Dirs, env, host);
 
   Script replay;
   int code = 0;
-  if (!line.ReplayPath.empty() && !ReadReplay(ReplayPath(line.ReplayPath, dirs.Home), replay, code))
-    return code;
+  if (!line.ReplayPath.empty() && !ReadReplay(line.ReplayPath, replay, code)) return code;
   if (!OpenDisplay()) {
     std::cerr << "kestrom: no display to open: " << SDL_GetError() << "\n";
     return 1;
   }
   MakePlayerDirectory(dirs);
+  if (std::string note = UnusablePlayerDirectory("kestrom", dirs.Home); !note.empty())
+    std::cerr << note << "\n";
 
   {
     DesktopBackend backend(settings);
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
     std::ofstream recordFile;
     std::optional<Recorder> recorder;
     if (!settings.RecordPath.empty()) {
-      const fs::path recordPath = RecordingPath(settings.RecordPath, dirs.Home);
+      const fs::path recordPath = settings.RecordPath;
       recordFile.open(recordPath, std::ios::binary | std::ios::trunc);
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
@@ -150,8 +145,10 @@ int main(int argc, char** argv) {
     backend.StopTimer();
     backend.FinishRecording();
     std::cout.flush();
-    if (std::string note = FileFaultNote("kestrom", runs.Services(), code); !note.empty())
+    if (std::string note = FileFaultNote("kestrom", runs.Services(), code); !note.empty()) {
+      if (std::string none = NoGameDataNote("kestrom", dirs.Data, host); !none.empty()) note = none;
       std::cerr << note << "\n";
+    }
   }
   SDL_Quit();
   return code;

@@ -28,7 +28,8 @@ void ReadSwitch(const EnvLookup& env, const char* name, bool& value, std::ostrea
 
 }  // namespace
 
-DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings) {
+DesktopSettings ReadSettings(const EnvLookup& env, const std::filesystem::path& workDir,
+                             std::ostream& warnings) {
   DesktopSettings s;
   if (const char* text = env("KESTROM_SCALE")) {
     if (!ParseWhole(text, 1, 16, s.Scale))
@@ -40,7 +41,7 @@ DesktopSettings ReadSettings(const EnvLookup& env, std::ostream& warnings) {
   ReadSwitch(env, "KESTROM_OWN_SCALING", s.OwnScaling, warnings);
   if (const char* text = env("KESTROM_RECORD")) {
     if (*text != 0)
-      s.RecordPath = text;
+      s.RecordPath = (workDir / text).lexically_normal().string();  // an absolute one stays
     else
       warnings << "kestrom: KESTROM_RECORD needs a file name; ignored\n";
   }

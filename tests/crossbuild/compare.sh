@@ -14,6 +14,10 @@
 # build would use wherever the compiler may contract a product and a sum.
 # KESTROM_NATIVE_FLAGS replaces those flags, KESTROM_JOBS the number of
 # compile jobs (default: the number of processors).
+#
+# The Debian package's kestrom-headless joins them too: the package is made
+# with CPack from the first build given, with Debian's hardening flags and
+# stripped, and its program runs as it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 [[ $# -ge 1 ]] || { echo "usage: $0 BUILD_DIR [BUILD_DIR ...]" >&2; exit 64; }
@@ -38,6 +42,30 @@ else
   echo "crossbuild: this CPU has no FMA: the -O3 -march=native build is skipped"
 fi
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The program of each build, and the package's.
+programs=()
+for b in "${builds[@]}"; do programs+=("$b/tools/headless/kestrom-headless"); done
+names_of=()
+for b in "${builds[@]}"; do names_of+=("$(basename "$b")"); done
+if [[ -f ${builds[0]}/CPackConfig.cmake ]] && command -v cpack >/dev/null &&
+    command -v dpkg-deb >/dev/null; then
+  if ! cpack -G DEB -B "$work/package" --config "${builds[0]}/CPackConfig.cmake" \
+      >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    echo "crossbuild: the Debian package could not be made from ${builds[0]}" >&2
+    exit 1
+  fi
+  dpkg-deb -x "$work"/package/kestrom_*.deb "$work/package/root"
+  programs+=("$work/package/root/usr/games/kestrom-headless")
+  names_of+=(package)
+  echo "crossbuild: the Debian package's kestrom-headless joins the builds"
+else
+  echo "crossbuild: no CPack or dpkg-deb: the Debian package's program is skipped"
+fi
+
 failed=0
 data=${builds[0]}/data
 for b in "${@:2}"; do
@@ -48,13 +76,11 @@ for b in "${@:2}"; do
 done
 
 frames="0 1 10 100 250 500 750 1000 1250 1500 1750 2000"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
-# run NAME BUILD [VAR=VALUE ...]: the battle in a fresh copy of the data, its
+# run NAME PROGRAM [VAR=VALUE ...]: the battle in a fresh copy of the data, its
 # outputs in $work/NAME/out.
 run() {
-  local name=$1 build=$2
+  local name=$1 program=$2
   shift 2
   local dir=$work/$name
   mkdir -p "$dir/out"
@@ -69,16 +95,16 @@ run() {
   local code=0
   env "$@" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$build/tools/headless/kestrom-headless" "${args[@]}" >"$dir/out/stdout" || code=$?
+    "$program" "${args[@]}" >"$dir/out/stdout" || code=$?
   echo "$code" >"$dir/out/exit-code"
   cp "$dir"/data/*.log "$dir/out/"
 }
 
 names=()
-for b in "${builds[@]}"; do
-  name=$(basename "$b")
-  run "$name" "$b"
-  run "$name-plain-libm" "$b" GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4
+for i in "${!programs[@]}"; do
+  name=${names_of[$i]}
+  run "$name" "${programs[$i]}"
+  run "$name-plain-libm" "${programs[$i]}" GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA,-FMA4
   names+=("$name" "$name-plain-libm")
 done
 

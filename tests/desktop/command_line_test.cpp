@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
+
+#include "support/fixture.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ TEST(CommandLine, EveryOptionIsTakenWithItsValue) {
   ASSERT_TRUE(ParseCommandLine(
       {"--data", "/d", "--home=/h", "--scale", "3", "--fullscreen", "--square-pixels",
        "--no-autopause", "--record", "r.txt", "--replay=p.txt", "--help", "--version"},
-      line, error))
+      "/play", line, error))
       << error;
   EXPECT_EQ(line.Dirs.Data, "/d");
   EXPECT_EQ(line.Dirs.Home, "/h");
@@ -45,13 +48,83 @@ TEST(CommandLine, EveryOptionIsTakenWithItsValue) {
   EXPECT_EQ(line.Fullscreen, true);
   EXPECT_TRUE(line.SquarePixels);
   EXPECT_TRUE(line.NoAutoPause);
-  EXPECT_EQ(line.RecordPath, "r.txt");
-  EXPECT_EQ(line.ReplayPath, "p.txt");
+  EXPECT_EQ(line.RecordPath, "/play/r.txt");  // the working directory's
+  EXPECT_EQ(line.ReplayPath, "/play/p.txt");
   EXPECT_TRUE(line.Help);
   EXPECT_TRUE(line.Version);
 
   ASSERT_TRUE(ParseCommandLine({"--fullscreen", "--window"}, line, error));
   EXPECT_EQ(line.Fullscreen, false);  // the last one counts
+  ASSERT_TRUE(ParseCommandLine({"--window", "--scale", "2", "--record=a.txt", "--scale=3",
+                                "--fullscreen", "--record", "b.txt", "--window", "--window"},
+                               "/play", line, error))
+      << error;
+  EXPECT_EQ(line.Scale, 3);
+  EXPECT_EQ(line.RecordPath, "/play/b.txt");
+  EXPECT_EQ(line.Fullscreen, false);
+}
+
+TEST(CommandLine, EveryFileNameMeansTheWorkingDirectory) {
+  struct Case {
+    Args In;
+    std::string Data, Home, Record, Replay;
+  };
+  const Case cases[] = {
+      {{"--data", "d", "--home=h/", "--record", "r.txt", "--replay", "sub/p.txt"},
+       "/play/d",
+       "/play/h/",
+       "/play/r.txt",
+       "/play/sub/p.txt"},
+      {{"--data=../d", "--home", "./h", "--record", "../../r.txt", "--replay=./x/../p.txt"},
+       "/d",
+       "/play/h",
+       "/r.txt",
+       "/play/p.txt"},
+      {{"--data", "/abs/d", "--home", "/abs/h", "--record", "/abs/r.txt", "--replay", "/p.txt"},
+       "/abs/d",
+       "/abs/h",
+       "/abs/r.txt",
+       "/p.txt"},
+      {{"--record", "VERSION"}, "", "", "/play/VERSION", ""},  // a value, not the game's argument
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.In, "/play", line, error)) << error;
+    EXPECT_EQ(line.Dirs.Data, c.Data) << c.In.front();
+    EXPECT_EQ(line.Dirs.Home, c.Home) << c.In.front();
+    EXPECT_EQ(line.RecordPath, c.Record) << c.In.front();
+    EXPECT_EQ(line.ReplayPath, c.Replay) << c.In.front();
+    EXPECT_TRUE(line.GameArguments.empty()) << c.In.front();
+  }
+
+  // Without a directory given, the process's own.
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"--replay", "p.txt"}, line, error));
+  EXPECT_EQ(line.ReplayPath, (std::filesystem::current_path() / "p.txt").string());
+}
+
+TEST(CommandLine, DataMustNameADirectoryThatIsThere) {
+  const std::filesystem::path root = fixture::TempDir("command-line-data");
+  fixture::WriteText(root / "file", "");
+  struct Case {
+    std::string Data;
+    bool Accepted;
+  };
+  const Case cases[] = {{"", true}, {"present", true}, {"missing", false}, {"file", false}};
+  std::filesystem::create_directories(root / "present");
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    Args args;
+    if (!c.Data.empty()) args = {"--data", c.Data};
+    ASSERT_TRUE(ParseCommandLine(args, root, line, error)) << error;
+    EXPECT_EQ(CheckDataOption(line, error), c.Accepted) << c.Data;
+    if (!c.Accepted) {
+      EXPECT_EQ(error, "--data needs a directory; there is none at " + (root / c.Data).string());
+    }
+  }
 }
 
 TEST(CommandLine, AWrongCommandLineSaysWhatIsWrong) {
@@ -71,6 +144,15 @@ TEST(CommandLine, AWrongCommandLineSaysWhatIsWrong) {
       {{"--data"}, "--data needs a value"},
       {{"--record", ""}, "--record needs a value"},
       {{"--window=1"}, "--window takes no value"},
+      {{"--help=true"}, "--help takes no value"},
+      {{"--data", "d", "--version=", "VERSION"}, "--version takes no value"},
+      // An earlier value that is wrong is wrong even where a later one counts.
+      {{"--scale", "0", "--scale", "2"}, "--scale needs a whole number from 1 to 16, not '0'"},
+      {{"--data=", "--data", "d"}, "--data needs a value"},
+      {{"--data=", "VERSION"}, "--data needs a value"},
+      {{"--window", "--record=", "x"}, "--record needs a value"},
+      {{"--window", "--bogus", "VERSION"}, "unknown option '--bogus'"},
+      {{"--bogus", "--window"}, "unknown option '--bogus'"},
   };
   for (const Case& c : cases) {
     CommandLine line;
@@ -91,7 +173,7 @@ TEST(CommandLine, AnOptionWinsOverItsVariable) {
     return it == vars.end() ? nullptr : it->second.c_str();
   };
   std::ostringstream warnings;
-  DesktopSettings s = ReadSettings(env, warnings);
+  DesktopSettings s = ReadSettings(env, "/play", warnings);
   EXPECT_TRUE(s.AutoPause);
 
   CommandLine line;
@@ -100,17 +182,17 @@ TEST(CommandLine, AnOptionWinsOverItsVariable) {
   ApplyCommandLine(line, s);
   EXPECT_EQ(s.Scale, 2);  // no options: the environment's settings stand
   EXPECT_TRUE(s.Fullscreen);
-  EXPECT_EQ(s.RecordPath, "env.txt");
+  EXPECT_EQ(s.RecordPath, "/play/env.txt");
 
   ASSERT_TRUE(ParseCommandLine(
       {"--scale", "5", "--window", "--square-pixels", "--no-autopause", "--record", "opt.txt"},
-      line, error));
+      "/play", line, error));
   ApplyCommandLine(line, s);
   EXPECT_EQ(s.Scale, 5);
   EXPECT_FALSE(s.Fullscreen);
   EXPECT_FALSE(s.Aspect);
   EXPECT_FALSE(s.AutoPause);
-  EXPECT_EQ(s.RecordPath, "opt.txt");
+  EXPECT_EQ(s.RecordPath, "/play/opt.txt");
   EXPECT_EQ(warnings.str(), "");
 }
 
@@ -125,7 +207,7 @@ TEST(CommandLine, AutoPauseFollowsItsVariable) {
       return std::string(name) == "KESTROM_AUTOPAUSE" ? c.Value : nullptr;
     };
     std::ostringstream warnings;
-    EXPECT_EQ(ReadSettings(env, warnings).AutoPause, c.AutoPause) << c.Value;
+    EXPECT_EQ(ReadSettings(env, "/play", warnings).AutoPause, c.AutoPause) << c.Value;
     EXPECT_EQ(!warnings.str().empty(), c.Warned) << c.Value;
   }
 }

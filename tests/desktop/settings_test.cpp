@@ -40,7 +40,9 @@ TEST(DesktopSettings, EnvironmentValuesAreParsedStrictly) {
       {{{"KESTROM_ASPECT", "no"}}, 0, true, false, "", 1},
       {{{"KESTROM_FULLSCREEN", "1"}}, 0, true, true, "", 0},
       {{{"KESTROM_FULLSCREEN", "2"}}, 0, true, false, "", 1},
-      {{{"KESTROM_RECORD", "battle.txt"}}, 0, true, false, "battle.txt", 0},
+      {{{"KESTROM_RECORD", "battle.txt"}}, 0, true, false, "/play/battle.txt", 0},
+      {{{"KESTROM_RECORD", "../b.txt"}}, 0, true, false, "/b.txt", 0},
+      {{{"KESTROM_RECORD", "/r/battle.txt"}}, 0, true, false, "/r/battle.txt", 0},
       {{{"KESTROM_RECORD", ""}}, 0, true, false, "", 1},
       {{{"KESTROM_SCALE", "2"}, {"KESTROM_ASPECT", "0"}, {"KESTROM_FULLSCREEN", "yes"}},
        2,
@@ -56,7 +58,7 @@ TEST(DesktopSettings, EnvironmentValuesAreParsedStrictly) {
           auto it = c.Env.find(name);
           return it == c.Env.end() ? nullptr : it->second.c_str();
         },
-        warnings);
+        "/play", warnings);
     std::string what =
         c.Env.empty() ? "nothing set" : c.Env.begin()->first + "=" + c.Env.begin()->second;
     EXPECT_EQ(s.Scale, c.Scale) << what;
@@ -80,7 +82,7 @@ TEST(DesktopSettings, AutoPauseIsOnUnlessTurnedOff) {
         [&](const char* name) -> const char* {
           return std::string(name) == "KESTROM_AUTOPAUSE" ? c.Value : nullptr;
         },
-        warnings);
+        "/play", warnings);
     std::string what = c.Value ? c.Value : "not set";
     EXPECT_EQ(s.AutoPause, c.AutoPause) << what;
     EXPECT_EQ(CountLines(warnings.str()), c.Warnings) << what;

@@ -149,7 +149,10 @@ TEST_F(Watching, TheWatchersEscEndsTheReplayAsItEndsTheGame) {
                      "seed 7\n5 key s\n40 mouse 100 100\n3000 key f\n5000 mouse 1 1\n");
   const std::string window = StartReplay({"--record", "again.txt"});
   ASSERT_FALSE(window.empty());
-  WaitForTitle(window, {"frame 6"});
+  // Past the recording's mouse at frame 40, long before its key at 3000.
+  ASSERT_TRUE(xsession::WaitFor([&] { return TitleFrame(Title(window)).value_or(0) > 60; },
+                                std::chrono::seconds(20)))
+      << Title(window);
   ASSERT_NO_FATAL_FAILURE(EndWithEsc());
   const std::vector<std::string> lines = EventLines(dir_ / "again.txt");
   ASSERT_EQ(lines.size(), 3u);

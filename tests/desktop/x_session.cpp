@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "support/fixture.h"
@@ -131,10 +133,23 @@ std::string XServer::Xdo(const std::string& args) const {
 }
 
 std::string XServer::Window(const std::string& namePattern) const {
-  std::string id = Xdo("search --sync --name '" + namePattern + "'");
-  while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-    id.pop_back();
-  return id.substr(0, id.find('\n'));
+  // xdotool's own search by name misses a name in UTF-8 (the title the game
+  // sets under a UTF-8 locale); getwindowname reads it right.
+  const std::regex pattern(namePattern);
+  std::string found;
+  WaitFor(
+      [&] {
+        std::istringstream ids(Xdo("search --onlyvisible --class ."));
+        for (std::string id; std::getline(ids, id);) {
+          if (!id.empty() && std::regex_search(Title(id), pattern)) {
+            found = id;
+            return true;
+          }
+        }
+        return false;
+      },
+      std::chrono::seconds(10));
+  return found;
 }
 
 std::string XServer::Title(const std::string& window) const {

@@ -54,7 +54,7 @@ class XServer {
   // Runs xdotool on the display; returns its standard output.
   std::string Xdo(const std::string& args) const;
   // The first window whose name matches the pattern, once it is shown; empty
-  // when none shows within xdotool's time.
+  // when none shows within ten seconds.
   std::string Window(const std::string& namePattern) const;
   // The window's title, as a window manager would show it.
   std::string Title(const std::string& window) const;

@@ -166,10 +166,22 @@ TEST_F(InstalledGame, AMissingDataDirectoryGivesTheGamesLineAndNamesTheFile) {
   EXPECT_EQ(headless.Out, dos.Out);
   EXPECT_EQ(headless.Err, "kestrom-headless: cannot open ep\\dir.dat" + where + "\n");
 
-  Finished game = RunInstalled("kestrom", {"--data", nowhere.string()}, {"SDL_VIDEODRIVER=dummy"});
+  // The desktop game refuses a --data that is no directory before anything
+  // starts, and says of one without the data where the installed data is.
+  fs::remove(PlayerDir() / "kestrom.log");
+  Finished refused =
+      RunInstalled("kestrom", {"--data", nowhere.string()}, {"SDL_VIDEODRIVER=dummy"});
+  EXPECT_EQ(refused.Code, 64);
+  EXPECT_TRUE(refused.Err.starts_with("kestrom: --data needs a directory; there is none at " +
+                                      nowhere.string() + "\n"))
+      << refused.Err;
+  EXPECT_FALSE(fs::exists(PlayerDir() / "kestrom.log"));
+  Finished game = RunInstalled("kestrom", {"--data", empty.string()}, {"SDL_VIDEODRIVER=dummy"});
   EXPECT_EQ(game.Code, 3);
   EXPECT_EQ(game.Out, dos.Out);
-  EXPECT_EQ(game.Err, "kestrom: cannot open ep\\dir.dat" + where + "\n");
+  EXPECT_EQ(game.Err, "kestrom: " + empty.string() +
+                          " holds no game data (no game2.pal); the installed data is in " +
+                          (prefix_ / "share" / "kestrom").string() + "\n");
   // The start log tells the stage, in the player's directory.
   std::vector<std::string> log = fixture::Lines(fixture::ReadText(PlayerDir() / "kestrom.log"));
   ASSERT_FALSE(log.empty());
@@ -259,17 +271,35 @@ TEST_F(InstalledGame, TheDesktopGamePlaysInAWindowFromAnywhere) {
   EXPECT_EQ(log.back(), "setting textmode...");
 }
 
-// mandoc's lint looks for the pages that a page refers to among those
-// installed on this machine; the game's own pages are only in the prefix.
-std::string WithoutOwnReferences(const std::string& messages) {
-  static const std::regex own(
-      "STYLE: referenced manual not found: Xr kestrom(-headless 6|-epconv 1| 6)( \\(\\d+ "
-      "times\\))?$");
+// mandoc's lint at its style level looks for the pages that a page refers
+// to in this machine's manual database, which may lack the game's pages or
+// hold an installed copy of them: its words about references are left out,
+// and the references are checked against the installed tree itself.
+std::string WithoutReferences(const std::string& messages) {
+  static const std::regex reference("referenced manual not found: Xr |mandoc\\.db");
   std::string kept;
   for (const std::string& line : fixture::Lines(messages)) {
-    if (!std::regex_search(line, own)) kept += line + "\n";
+    if (!std::regex_search(line, reference)) kept += line + "\n";
   }
   return kept;
+}
+
+// The pages a page refers to (".Xr name section") that are not in the tree.
+std::vector<std::string> MissingReferences(const fs::path& page, const fs::path& man) {
+  const Finished text = RunToEnd({"zcat", page.string()}, {}, man);
+  EXPECT_EQ(text.Code, 0) << page;
+  static const std::regex xr("^\\.Xr ([A-Za-z0-9_.-]+) ([1-9])");
+  std::vector<std::string> missing;
+  int references = 0;
+  for (const std::string& line : fixture::Lines(text.Out)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, xr)) continue;
+    ++references;
+    const fs::path target = man / ("man" + m[2].str()) / (m[1].str() + "." + m[2].str() + ".gz");
+    if (!fs::exists(target)) missing.push_back(m[1].str() + "(" + m[2].str() + ")");
+  }
+  EXPECT_GT(references, 0) << page << " names none of the other programs";
+  return missing;
 }
 
 // Each installed file passes its own checker.
@@ -294,10 +324,14 @@ TEST_F(InstalledGame, TheDesktopFilesPassTheirCheckers) {
     std::vector<std::string> args = {c.Tool};
     args.insert(args.end(), c.Args.begin(), c.Args.end());
     Finished r = RunToEnd(args, {}, root_);
-    if (c.Tool == "mandoc") r.Code = WithoutOwnReferences(r.Out + r.Err).empty() ? 0 : r.Code;
+    if (c.Tool == "mandoc") {
+      r.Code = WithoutReferences(r.Out + r.Err).empty() ? 0 : r.Code;
+      EXPECT_EQ(MissingReferences(c.Args.back(), share / "man"), std::vector<std::string>{})
+          << c.Args.back();
+    }
     EXPECT_EQ(r.Code, 0) << c.Tool << " " << c.Args.back() << ":\n" << r.Out << r.Err;
     if (c.Tool != "appstreamcli") {  // it reports its success in words
-      EXPECT_EQ(WithoutOwnReferences(r.Out + r.Err), "") << c.Args.back();
+      EXPECT_EQ(WithoutReferences(r.Out + r.Err), "") << c.Args.back();
     }
   }
 

@@ -34,6 +34,16 @@ TEST(DebianPackage, LintianAcceptsItAndTheGamePlaysFromItsFiles) {
   EXPECT_EQ(lint.Code, 0) << lint.Out << lint.Err;
   EXPECT_EQ(lint.Out, "");
 
+  // Every tag lintian knows: none of a missing hardening feature or of a
+  // section the binaries need not carry, and still no warning.
+  Finished pedantic = RunToEnd({"lintian", "--pedantic", "-I", deb.string()}, {}, root);
+  EXPECT_EQ(pedantic.Code, 0) << pedantic.Out << pedantic.Err;
+  for (const std::string& line : fixture::Lines(pedantic.Out)) {
+    EXPECT_FALSE(line.starts_with("E:") || line.starts_with("W:")) << line;
+    EXPECT_EQ(line.find(" hardening-"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" binary-has-unneeded-section"), std::string::npos) << line;
+  }
+
   // The dependencies come from the binaries.
   Finished depends = RunToEnd({"dpkg-deb", "-f", deb.string(), "Depends"}, {}, root);
   EXPECT_NE(depends.Out.find("libsdl2-2.0-0"), std::string::npos) << depends.Out;

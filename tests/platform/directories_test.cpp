@@ -1,6 +1,7 @@
 #include "platform/directories.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -75,6 +76,11 @@ TEST(Directories, ThePlayersDirectoryIsTheWorkingDirectoryOnlyWhenTheDataCameFro
       {{p.Work.string(), ""}, {{"HOME", "/home/player"}, {"XDG_DATA_HOME", "/x"}}, "/x/kestrom"},
       {{p.Work.string(), ""}, {{"HOME", "/home/player"}, {"XDG_DATA_HOME", "x"}}, xdgDefault},
       {{p.Work.string(), ""}, {}, p.Root / "passwd-home" / ".local" / "share" / "kestrom"},
+      // A relative HOME is ignored as a relative XDG_DATA_HOME is.
+      {{p.Work.string(), ""},
+       {{"HOME", "player"}},
+       p.Root / "passwd-home" / ".local" / "share" / "kestrom"},
+      {{p.Work.string(), ""}, {{"HOME", "player"}, {"XDG_DATA_HOME", "/x"}}, "/x/kestrom"},
   };
   for (const Case& c : cases) {
     Directories d = FindDirectories(c.Options, Env(c.Env), p.Host);
@@ -92,6 +98,53 @@ TEST(Directories, ThePlayersDirectoryIsMadeUnlessItIsTheDataDirectory) {
   EXPECT_TRUE(fs::is_directory(home));
   fixture::WriteText(p.Root / "file", "");
   MakePlayerDirectory({p.Work, p.Root / "file" / "kestrom"});  // cannot be made: no complaint
+}
+
+TEST(Directories, APlayersDirectoryThatCannotBeUsedIsNamedWithTheReason) {
+  Place p;
+  fixture::WriteText(p.Root / "file", "");
+  fs::create_directories(p.Root / "locked");
+  fs::permissions(p.Root / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  const bool rootIgnoresModes = access((p.Root / "locked").c_str(), W_OK) == 0;
+  struct Case {
+    fs::path Home;
+    std::string Reason;  // empty: usable
+  };
+  const Case cases[] = {
+      {p.Work, ""},
+      {p.Root / "file", "Not a directory"},
+      {p.Root / "file" / "kestrom", "Not a directory"},
+      {p.Root / "missing", "No such file or directory"},
+      {p.Root / std::string(5000, 'k'), "File name too long"},
+      {p.Root / "locked", rootIgnoresModes ? "" : "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    const std::string note = UnusablePlayerDirectory("kestrom", c.Home);
+    if (c.Reason.empty()) {
+      EXPECT_EQ(note, "") << c.Home;
+    } else {
+      EXPECT_EQ(note, "kestrom: cannot keep the player's files in " + c.Home.string() + ": " +
+                          c.Reason + "; playing on without logs, screenshots and recordings");
+    }
+  }
+  fs::permissions(p.Root / "locked", fs::perms::owner_all);
+}
+
+TEST(Directories, ADataDirectoryWithoutTheGamesDataNamesTheInstalledOne) {
+  Place p;
+  const fs::path beside = p.Prefix / "share" / "kestrom";
+  EXPECT_EQ(InstalledData(p.Host), beside);
+  EXPECT_EQ(NoGameDataNote("kestrom", beside, p.Host), "");
+  EXPECT_EQ(NoGameDataNote("kestrom", p.Work, p.Host),
+            "kestrom: " + p.Work.string() +
+                " holds no game data (no game2.pal); the installed data is in " + beside.string());
+  HostPlaces moved = p.Host;
+  moved.ProgramDir = p.Root / "elsewhere" / "bin";
+  EXPECT_EQ(InstalledData(moved), p.Root / "installed");
+  EXPECT_EQ(NoGameDataNote("kestrom-headless", p.Work, moved),
+            "kestrom-headless: " + p.Work.string() +
+                " holds no game data (no game2.pal); the installed data is in " +
+                (p.Root / "installed").string());
 }
 
 TEST(Directories, ThisHostKnowsTheProgramsDirectory) {

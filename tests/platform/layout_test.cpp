@@ -27,6 +27,23 @@ TEST(Layout, TheDefaultScaleIsTheLargestWholeOneThatFits) {
   EXPECT_EQ(ScaledPicture(3, false), (PictureRect{0, 0, 960, 600}));
 }
 
+TEST(Layout, AScaleAskedForIsKeptOnlyWhileItsWindowFits) {
+  const struct {
+    int Asked, AreaW, AreaH;
+    bool Aspect;
+    int Scale;
+  } cases[] = {
+      {16, 1280, 1024, true, 4},  // 5120 x 3840 would not fit
+      {3, 1280, 1024, true, 3},  {4, 1280, 1024, true, 4}, {5, 1600, 1000, false, 5},
+      {5, 1600, 999, false, 4},  {2, 300, 200, true, 1},  // the smallest window, whatever fits
+      {1, 300, 200, false, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaleThatFits(c.Asked, c.AreaW, c.AreaH, c.Aspect), c.Scale)
+        << c.Asked << " in " << c.AreaW << " x " << c.AreaH << " aspect " << c.Aspect;
+  }
+}
+
 struct FitCase {
   int OutW, OutH;
   bool Aspect;

@@ -34,11 +34,11 @@ Box Drawn(int width, int height, At at) {
 }
 
 TEST(Icons, EverySizeShowsTheShipCentredOnATransparentGround) {
-  const EpPicture ship = MakeShip(IconKind);
-  const Box art = Drawn(ship.Width, ship.Height, [&](int x, int y) { return ship.At(x, y); });
-  ASSERT_GT(art.Right, 0);
   const Palette palette = MakePalette();
   for (int size : IconSizes()) {
+    const EpPicture ship = MakeShip(IconKindFor(size));
+    const Box art = Drawn(ship.Width, ship.Height, [&](int x, int y) { return ship.At(x, y); });
+    ASSERT_GT(art.Right, 0);
     const IndexedPng icon = MakeIcon(size);
     ASSERT_EQ(icon.Width, size);
     ASSERT_EQ(icon.Height, size);
@@ -54,6 +54,8 @@ TEST(Icons, EverySizeShowsTheShipCentredOnATransparentGround) {
     EXPECT_GE(drawn.Top, 1) << size;
     EXPECT_LE(std::abs(drawn.Left - (size - 1 - drawn.Right)), 1) << size;
     EXPECT_LE(std::abs(drawn.Top - (size - 1 - drawn.Bottom)), 1) << size;
+    // Filling the square: the ship's longer side over four fifths of it.
+    EXPECT_GE(5 * std::max(drawn.Width(), drawn.Height()), 4 * size) << size;
     // Where the ship fits by whole pixels, each of its pixels is a square block.
     const int scale = drawn.Width() / art.Width();
     if (scale < 1 || drawn.Width() != art.Width() * scale) continue;
@@ -67,6 +69,27 @@ TEST(Icons, EverySizeShowsTheShipCentredOnATransparentGround) {
     }
   }
   EXPECT_EQ(MakeIcon(256).Pixels, MakeIcon(256).Pixels);
+}
+
+TEST(Icons, EachSizeTakesTheShipArtThatFillsItBest) {
+  auto longest = [](int kind) {
+    const EpPicture p = MakeShip(kind);
+    return std::max(p.Width, p.Height);
+  };
+  for (int size : IconSizes()) {
+    const int room = size - std::max(1, size / 16);
+    const int chosen = IconKindFor(size);
+    const int filled = room / longest(chosen) * longest(chosen);
+    EXPECT_GE(5 * filled, 4 * room) << size << ": kind " << chosen << " leaves a wide margin";
+    if (chosen == IconKind) continue;
+    for (int kind = 1; kind <= ShipKinds; ++kind)
+      EXPECT_LE(room / longest(kind) * longest(kind), filled) << size << ": kind " << kind;
+  }
+  // 48 pixels: a larger ship than the 32 pixels' at its own size, not that one
+  // in a wide margin.
+  EXPECT_GT(longest(IconKindFor(48)), longest(IconKindFor(32)));
+  EXPECT_EQ(IconKindFor(32), IconKind);
+  EXPECT_EQ(IconKindFor(256), IconKind);
 }
 
 TEST(Icons, WrittenIntoTheThemesFolders) {

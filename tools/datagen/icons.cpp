@@ -10,10 +10,41 @@ const std::vector<int>& IconSizes() {
   return sizes;
 }
 
+namespace {
+
+// The room for the ship inside a thin margin all round.
+int Room(int size) {
+  return size - std::max(1, size / 16);
+}
+
+// The length of a picture's longer side.
+int Longest(const EpPicture& p) {
+  return std::max(p.Width, p.Height);
+}
+
+// The longer side of a kind's picture enlarged by whole pixels to fit the
+// room; 0 when it does not fit even at its own size.
+int FittedLength(int kind, int room) {
+  const int longest = Longest(MakeShip(kind));
+  return room / longest * longest;
+}
+
+}  // namespace
+
+int IconKindFor(int size) {
+  const int room = Room(size);
+  if (8 * FittedLength(IconKind, room) >= 7 * room) return IconKind;  // fills it as it is
+  int best = IconKind;
+  for (int kind = 1; kind <= ShipKinds; ++kind) {
+    if (FittedLength(kind, room) > FittedLength(best, room)) best = kind;
+  }
+  return best;
+}
+
 IndexedPng MakeIcon(int size) {
-  const EpPicture ship = MakeShip(IconKind);
-  const int room = size - std::max(1, size / 16);  // a thin margin all round
-  const int longest = std::max(ship.Width, ship.Height);
+  const EpPicture ship = MakeShip(IconKindFor(size));
+  const int room = Room(size);
+  const int longest = Longest(ship);
   // Whole-pixel enlargement keeps the art's pixels sharp; a picture larger
   // than the icon is sampled down.
   const int whole = room / longest;
