@@ -37,20 +37,24 @@ void ReplayWatch::RunAgainTo(uint32_t frame, uint64_t pcNs) {
   fast_.Begin(frame, pcNs);
 }
 
-ReplayWatch::Input ReplayWatch::StartFrame(PC& pc, uint32_t frame, uint64_t pcNs) {
-  if (asked_) {
-    const uint32_t target = *asked_;
-    asked_.reset();
-    if (target >= frame) {  // ahead: on from here
-      if (fast_.Active())
-        fast_.SetTarget(target);
-      else
-        fast_.Begin(target, pcNs);
-    } else if (fast_.Active() || target + 1 != frame) {  // back, unless it is the frame shown
-      fast_.End();
-      throw RunAgain{target};
-    }
+std::optional<uint32_t> ReplayWatch::StartSeek(uint32_t frame, uint64_t pcNs) {
+  if (!asked_) return std::nullopt;
+  const uint32_t target = *asked_;
+  asked_.reset();
+  if (target >= frame) {  // ahead: on from here
+    if (fast_.Active())
+      fast_.SetTarget(target);
+    else
+      fast_.Begin(target, pcNs);
+    return std::nullopt;
   }
+  if (!fast_.Active() && target + 1 == frame) return std::nullopt;  // the frame shown
+  fast_.End();
+  return target;
+}
+
+ReplayWatch::Input ReplayWatch::StartFrame(PC& pc, uint32_t frame, uint64_t pcNs) {
+  if (std::optional<uint32_t> back = StartSeek(frame, pcNs)) throw RunAgain{*back};
   Input in;
   if (Watching() && replay_.Holds(frame)) {
     in.Players = false;

@@ -100,6 +100,12 @@ class ReplayWatch {
   // headless speed up to that frame, from the PC's time pcNs.
   void RunAgainTo(uint32_t frame, uint64_t pcNs);
 
+  // Before frame `frame` starts: takes the seek asked for. One ahead goes on
+  // at headless speed from here; one back gives the run up: its target is
+  // returned, and the host runs the program again (RunAgainTo) on a new PC
+  // and game. None when there is nothing to run again.
+  std::optional<uint32_t> StartSeek(uint32_t frame, uint64_t pcNs);
+
   struct Input {
     bool Players = true;          // the player's input reaches the game in this frame
     bool HandOver = false;        // the first such frame after the recording's
