@@ -13,7 +13,10 @@ constexpr int kSeekFramesPerCall = 256;
 }  // namespace
 
 KeyPress PressOf(HostKey key, const KeyResult& r, bool repeat) {
-  KeyPress p{.Key = key, .Action = r.Action, .Repeat = repeat};
+  KeyPress p;
+  p.Key = key;
+  p.Action = r.Action;
+  p.Repeat = repeat;
   if (r.Action == KeyAction::Stroke) p.Strokes.push_back(r.Stroke);
   if (r.Action == KeyAction::AwaitText) p.TextScan = r.Stroke.Scan;
   return p;
@@ -53,7 +56,7 @@ void HostSession::StartRun(std::optional<uint32_t> again) {
   if (!again) return;
   // A seek back: the recording from its start, at headless speed up to the frame.
   ++again_;
-  watch_.RunAgainTo(*again, 0);
+  watch_.RunAgainTo(*again);
   clock_.BeginFast();
 }
 
@@ -64,7 +67,7 @@ void HostSession::StartSeek() {
     ShowScreen();
   }
   const bool wasFast = watch_.Fast();
-  if (std::optional<uint32_t> back = watch_.StartSeek(run_.Pc->Frame() + 1, 0)) {
+  if (std::optional<uint32_t> back = watch_.StartSeek(run_.Pc->Frame() + 1)) {
     StartRun(*back);
   } else if (watch_.Fast() && !wasFast) {
     clock_.BeginFast();
@@ -80,6 +83,8 @@ bool HostSession::Step() {
 bool HostSession::Advance(uint64_t nowNs) {
   clock_.SetReal(nowNs);
   if (run_.Steps.Ended) return false;
+  // The start-up is no frame: it runs at once, paused or not.
+  if (!run_.Steps.Started) StepProgram(*run_.TheGame, run_.Steps);
   StartSeek();
   if (watch_.Fast()) {
     for (int i = 0; i < kSeekFramesPerCall && watch_.Fast(); ++i) {
@@ -105,7 +110,8 @@ bool HostSession::Advance(uint64_t nowNs) {
 
 std::optional<uint64_t> HostSession::WakeAt() const {
   if (run_.Steps.Ended) return std::nullopt;
-  if (watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_)) return clock_.Real();
+  if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
+    return clock_.Real();
   if (frozen_) return std::nullopt;
   return clock_.FrameDueAt();
 }
@@ -434,8 +440,9 @@ void HostSession::FinishRecording() {
 
 void HostSession::FrameStart(PC& pc, uint32_t frame) {
   frame_ = frame;
+  ++framesRun_;
   DeviceState before = DeviceState::Of(pc);
-  ReplayWatch::Input in = watch_.StartFrame(pc, frame, 0);
+  ReplayWatch::Input in = watch_.StartFrame(pc, frame);
   if (in.HandOver) HandOver();
   if (!in.Players) {
     queue_ = InputQueue();  // the player's input waits for the recording's end

@@ -133,6 +133,11 @@ class HostSession : public Backend {
   PC& Machine() { return *run_.Pc; }
   const Game& CurrentGame() const { return *run_.TheGame; }
   int RunsAgain() const { return again_; }
+  // Frames begun, in all runs: live, and at headless speed for seeks.
+  uint64_t FramesRun() const { return framesRun_; }
+  // A seek to this frame of the replay (held within the recording), as the
+  // seeking keys ask for one.
+  void SeekTo(uint32_t frame) { watch_.AskFrame(frame); }
 
   // --- Backend ---
   void VideoModeChanged(PC& pc, uint8_t mode) override;
@@ -173,6 +178,7 @@ class HostSession : public Backend {
   SessionClock clock_;
   Running run_;
   int again_ = 0;
+  uint64_t framesRun_ = 0;
   bool quit_ = false;
 
   // The screen of the last frame shown.
