@@ -20,7 +20,7 @@ constexpr std::array<HelpEntry, 20> kEntries = {{
     {"Esc", "end the game"},
     {"F9, Pause", "pause and resume"},
     {"F11  F12", "fullscreen, screenshot, Shift: GIF"},
-    {"F6  F7  F8", "window: a frame, slower, faster"},
+    {"F6  F7  F8", "paused: a frame; slower, faster"},
     {"Ctrl+F10", "release the mouse"},
     {"Left  Right", "replay: 10 seconds back, on"},
     {"PgUp  PgDn", "replay: a minute back, on"},

@@ -394,7 +394,7 @@ void HostSession::Text(std::string_view utf8) {
 }
 
 void HostSession::FocusGained() {
-  if (!pause_.HadFocus) Capture();  // the mouse is the game's from the start
+  if (!pause_.HadFocus && setup_.CaptureAtFirstFocus) Capture();  // the game's from the start
   Pausing(HostEvent::FocusGained);
 }
 

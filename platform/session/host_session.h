@@ -53,6 +53,9 @@ struct SessionSetup {
   std::optional<uint64_t> Seed;  // the recording's, or to be written down
   bool MouseInstalled = true;
   bool AutoPause = true;
+  // The pointer is captured when the window first gets the focus (a page
+  // may capture it only at a click).
+  bool CaptureAtFirstFocus = true;
   // The PC's time of day at each run's start, in hundredths of a second
   // since midnight.
   uint64_t StartHundredths = 12ull * 60 * 60 * 100;
@@ -120,6 +123,8 @@ class HostSession : public Backend {
   void Quit();
   // The picture must be shown again (exposed, resized).
   void Redraw() { ShowScreen(); }
+  // F12, or the host's own button: the screen shown as kestrom-NNNN.png.
+  void Screenshot();
 
   // --- What the host shows ---
   const PauseState& Pause() const { return pause_; }
@@ -129,6 +134,10 @@ class HostSession : public Backend {
   bool Captured() const { return captured_; }
   const ReplayWatch& Watch() const { return watch_; }
   uint32_t ShownFrame() const { return shownFrame_; }
+  // The display memory of the frame shown, as kestrom-headless --dump writes it.
+  const Page& Screen() const { return screen_; }
+  // A seek runs: the frame shown is not yet the one asked for.
+  bool Seeking() const { return watch_.Fast() || watch_.Asked(); }
   // The machine of the run; it changes at a seek back.
   PC& Machine() { return *run_.Pc; }
   const Game& CurrentGame() const { return *run_.TheGame; }
@@ -167,7 +176,6 @@ class HostSession : public Backend {
   void Release();
   void HandOver();
   void RecordReplayed();
-  void Screenshot();
   void ToggleGif();
   void StopGif();
   void Note(const std::string& line);

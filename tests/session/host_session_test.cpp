@@ -80,7 +80,9 @@ TEST(HostSession, LiveFramesAndSeeksAheadAndBackShowTheScreensOfAStraightRun) {
     EXPECT_TRUE(host.Shown.Screen == host.Session->Machine().DisplayMemory());
     EXPECT_TRUE(host.Shown.Screen == straight.Dump(static_cast<int>(c.landing)))
         << "to frame " << c.landing;
-    if (c.landing == 1200) EXPECT_TRUE(host.Session->Pause().AtReplayEnd);
+    if (c.landing == 1200) {
+      EXPECT_TRUE(host.Session->Pause().AtReplayEnd);
+    }
   }
   EXPECT_TRUE(host.Session->Frozen()) << "a seek keeps the pause";
   EXPECT_FALSE(host.Session->Pause().AtReplayEnd) << "away from the end";
