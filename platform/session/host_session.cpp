@@ -125,10 +125,7 @@ void HostSession::VideoModeChanged(PC& pc, uint8_t mode) {
     pc.QuitRequested = true;
     return;
   }
-  if (graphics_) {
-    title_.Update(nullptr, clock_.Real(), Frozen(), !pause_.HelpSeen);
-    UpdateTitle(false, true);
-  }
+  if (graphics_) UpdateTitle(false, true);
 }
 
 void HostSession::Present(PC& pc) {
@@ -209,6 +206,7 @@ bool HostSession::Pausing(HostEvent e) {
     if (frozen) {
       if (setup_.Recording) setup_.Recording->Flush();
     } else {
+      stepAsked_ = false;  // F6 counts only while paused
       // What changed meanwhile reaches the game now.
       queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
       queue_.Buttons(captured_ ? hostButtons_ : 0);

@@ -103,6 +103,7 @@ TEST(HostSession, PausedNothingRunsAndF6RunsExactlyOneFrameAtEachPressOrRepeat) 
   host.Key(HostKey::F9);
   ASSERT_TRUE(host.Session->Frozen());
   EXPECT_TRUE(host.Shown.Overlaid) << "the banner over the picture";
+  EXPECT_NE(host.Shown.Titles.back().find("paused"), std::string::npos) << host.Shown.Titles.back();
   EXPECT_FALSE(host.Session->WakeAt()) << "paused, the host sleeps until an event";
   const uint32_t at = host.Frame();
   host.Wait(5 * kSecond);
@@ -124,6 +125,7 @@ TEST(HostSession, PausedNothingRunsAndF6RunsExactlyOneFrameAtEachPressOrRepeat) 
   host.Wait(kSecond);
   EXPECT_GT(host.Frame(), at + 30);
   EXPECT_FALSE(host.Shown.Overlaid);
+  EXPECT_EQ(host.Shown.Titles.back().find("paused"), std::string::npos) << host.Shown.Titles.back();
 }
 
 TEST(HostSession, F7AndF8HalveAndDoubleThePaceFromAQuarterToEightTimes) {
