@@ -145,7 +145,7 @@ void HostSession::ShowScreen() {
   if (!graphics_) return;
   if (!Frozen()) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
-  DrawPauseOverlay(pause_, *overlaid_);
+  DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
   view_.Show(screen_, colours_, overlaid_.get());
 }
 
@@ -169,6 +169,7 @@ void HostSession::Screenshot() {
 // Shift+F12 again or the end; a host without GIFs takes a screenshot.
 void HostSession::ToggleGif() {
   if (gifOpen_) return StopGif();
+  if (!setup_.MakesGifs) return Screenshot();
   for (; nextGif_ <= 9999; ++nextGif_) {
     char name[32];
     std::snprintf(name, sizeof name, "kestrom-%04d.gif", nextGif_);

@@ -56,6 +56,9 @@ struct SessionSetup {
   // The pointer is captured when the window first gets the focus (a page
   // may capture it only at a click).
   bool CaptureAtFirstFocus = true;
+  // The host writes animated GIFs; else Shift+F12 takes a screenshot, and
+  // the help card says so.
+  bool MakesGifs = true;
   // The PC's time of day at each run's start, in hundredths of a second
   // since midnight.
   uint64_t StartHundredths = 12ull * 60 * 60 * 100;

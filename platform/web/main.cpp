@@ -134,6 +134,7 @@ void StartLive(std::optional<Script> replay = std::nullopt) {
   s.dos = std::make_unique<Dos>(kDataDir, std::cout, "");
   SessionSetup setup;
   setup.CaptureAtFirstFocus = false;
+  setup.MakesGifs = false;
   setup.Log = &std::cerr;
   if (replay) {  // seeded as the runner is: its clock from noon
     setup.Seed = replay->Seed;

@@ -274,8 +274,9 @@ TEST(HostSession, ARecordingMadeDuringAReplayHoldsTheReplayedInputThenThePlayers
 
 TEST(HostSession, ScreenshotsAndGifsTakeTheNextFreeNameAndAHostWithoutGifsGetsAScreenshot) {
   for (bool gifs : {true, false}) {
-    fake::Host host("session-files", Seeded());
-    host.Shown.MakesGifs = gifs;
+    SessionSetup setup = Seeded();
+    setup.MakesGifs = gifs;
+    fake::Host host("session-files", setup);
     host.Shown.Existing = {"kestrom-0001.png", "kestrom-0001.gif"};
     ASSERT_TRUE(host.RunTo(20));
     host.Key(HostKey::F12);
