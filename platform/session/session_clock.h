@@ -43,6 +43,8 @@ class SessionClock {
   void TakeTick();
   // The game's clock: the run's time, never before the last tick taken.
   uint64_t Nanoseconds() const;
+  // The last tick delivered or taken.
+  uint64_t Delivered() const { return delivered_; }
 
   // The frames of a seek, on the virtual clock.
   void BeginFast();
