@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
     SessionSetup setup;
     setup.Seed = replay.Seed;
     setup.AutoPause = settings.AutoPause;
-    // The PC's time of day starts from the host's.
-    setup.StartHundredths = HundredthsOf(HostTimeOfDay());
+    // The PC's time of day starts from the host's; a replay's from noon, as
+    // the runner's does with a seed, so that its screens are the runner's.
+    if (line.ReplayPath.empty() || !replay.Seed)
+      setup.StartHundredths = HundredthsOf(HostTimeOfDay());
     setup.Log = &std::cerr;
 
     std::ofstream recordFile;
