@@ -273,10 +273,15 @@ TEST(HostSession, ARecordingMadeDuringAReplayHoldsTheReplayedInputThenThePlayers
 }
 
 TEST(HostSession, ScreenshotsAndGifsTakeTheNextFreeNameAndAHostWithoutGifsGetsAScreenshot) {
-  for (bool gifs : {true, false}) {
+  struct Case {
+    bool said;   // the host says it makes GIFs
+    bool makes;  // its view makes them
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
     SessionSetup setup = Seeded();
-    setup.MakesGifs = gifs;
+    setup.MakesGifs = c.said;
     fake::Host host("session-files", setup);
+    host.Shown.MakesGifs = c.makes;
     host.Shown.Existing = {"kestrom-0001.png", "kestrom-0001.gif"};
     ASSERT_TRUE(host.RunTo(20));
     host.Key(HostKey::F12);
@@ -284,14 +289,16 @@ TEST(HostSession, ScreenshotsAndGifsTakeTheNextFreeNameAndAHostWithoutGifsGetsAS
     host.Key(HostKey::F12, 0, false, KeyModifiers{.Shift = true});
     ASSERT_TRUE(host.RunTo(30));
     host.Key(HostKey::F12, 0, false, KeyModifiers{.Shift = true});
-    if (gifs) {
+    if (c.said && c.makes) {
       EXPECT_EQ(host.Shown.Pngs, std::vector<std::string>{"kestrom-0002.png"});
       EXPECT_EQ(host.Shown.Gifs, std::vector<std::string>{"kestrom-0002.gif"});
       EXPECT_GE(host.Shown.GifFrames, 10);
       EXPECT_EQ(host.Shown.GifStops, 1);
     } else {
       EXPECT_EQ(host.Shown.Pngs, (std::vector<std::string>{"kestrom-0002.png", "kestrom-0003.png",
-                                                           "kestrom-0004.png"}));
+                                                           "kestrom-0004.png"}))
+          << c.said << c.makes;
+      EXPECT_TRUE(host.Shown.Gifs.empty());
     }
   }
 }
