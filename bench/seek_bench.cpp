@@ -1,5 +1,5 @@
 // Seeking in a replay: the game run again from the recording's start at
-// headless speed, as the desktop game does it (ReplayWatch, Reruns). How many
+// headless speed, as every host session does it (HostSession). How many
 // frames a second a seek runs, and how long a jump to the end of a
 // 100,000-frame recording (46 minutes of the game) takes.
 #include <benchmark/benchmark.h>

@@ -19,13 +19,21 @@ constexpr std::array<HelpEntry, 20> kEntries = {{
     {"s  f  d", "test keys: enemy, yours, remove"},
     {"Esc, F9", "end the game, pause (or Pause)"},
     {"Zeit FPS m3/4", "spare time, frames/s, mouse x y"},
-    {"F11  F12", "fullscreen, screenshot, Shift: GIF"},
-    {"F6  F7  F8", "window: a frame, slower, faster"},
+    {"F11  F12", "fullscreen, screenshot, Shift: GIF"},  // kGifLine
+    {"F6  F7  F8", "paused: a frame; slower, faster"},
     {"Ctrl+F10", "release the mouse"},
     {"Left  Right", "replay: 10 seconds back, on"},
     {"PgUp  PgDn", "replay: a minute back, on"},
     {"Home  End", "replay: the start, the end"},
 }};
+
+// The card of a host without GIFs, where Shift+F12 takes a screenshot too.
+constexpr size_t kGifLine = 14;
+constexpr std::array<HelpEntry, 20> kEntriesWithoutGifs = [] {
+  std::array<HelpEntry, 20> e = kEntries;
+  e[kGifLine].Effect = "fullscreen, screenshot";
+  return e;
+}();
 
 constexpr int kLine = 8;           // pixels from one line to the next
 constexpr int kMargin = 6;         // inside the card's border
@@ -36,7 +44,8 @@ constexpr int kEffectColumn = 14;  // cells from the left margin to the effects
 const char* const HelpCardTitle = "Kestrom \u2014 controls";
 const char* const HelpCardFooter = "Any key or click closes this card.";
 
-std::span<const HelpEntry> HelpCardEntries() {
+std::span<const HelpEntry> HelpCardEntries(bool gifs) {
+  if (!gifs) return kEntriesWithoutGifs;
   return kEntries;
 }
 
@@ -46,7 +55,7 @@ HelpCardBox HelpCardPlace() {
   return HelpCardBox{(PictureWidth - w) / 2, (PictureHeight - h) / 2, w, h};
 }
 
-void DrawHelpCard(RgbPicture& pic) {
+void DrawHelpCard(RgbPicture& pic, bool gifs) {
   const HelpCardBox b = HelpCardPlace();
   const uint32_t border = Rgb(120, 140, 190);
   FillRect(pic, b.X, b.Y, b.W, b.H, Rgb(12, 16, 30), 232);
@@ -59,7 +68,7 @@ void DrawHelpCard(RgbPicture& pic) {
   int y = b.Y + kMargin - 1;
   DrawHostText(pic, left, y, HelpCardTitle, Rgb(255, 220, 120));
   y += kLine + kLine / 2;
-  for (const HelpEntry& e : kEntries) {
+  for (const HelpEntry& e : HelpCardEntries(gifs)) {
     DrawHostText(pic, left, y, e.Input, Rgb(140, 230, 150));
     DrawHostText(pic, left + kEffectColumn * 6, y, e.Effect, Rgb(230, 230, 230));
     y += kLine;

@@ -12,7 +12,8 @@ struct HelpEntry {
 
 extern const char* const HelpCardTitle;
 extern const char* const HelpCardFooter;
-std::span<const HelpEntry> HelpCardEntries();
+// gifs: the host makes animated GIFs (Shift+F12).
+std::span<const HelpEntry> HelpCardEntries(bool gifs = true);
 
 // Where the card lies in the picture.
 struct HelpCardBox {
@@ -20,4 +21,4 @@ struct HelpCardBox {
 };
 HelpCardBox HelpCardPlace();
 
-void DrawHelpCard(RgbPicture& pic);
+void DrawHelpCard(RgbPicture& pic, bool gifs = true);

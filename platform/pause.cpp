@@ -78,9 +78,9 @@ bool PauseOnEvent(PauseState& s, HostEvent e) {
   return passes;
 }
 
-void DrawPauseOverlay(const PauseState& s, RgbPicture& pic) {
+void DrawPauseOverlay(const PauseState& s, RgbPicture& pic, bool gifs) {
   if (s.HelpShown) {
-    DrawHelpCard(pic);
+    DrawHelpCard(pic, gifs);
     return;
   }
   if (!s.Paused) return;

@@ -57,6 +57,6 @@ constexpr bool Frozen(const PauseState& s) {
 extern const char* const PauseBannerText;
 extern const char* const ReplayEndBannerText;
 
-// Draws what the state shows over the picture: the help card, or the banner
-// while paused, or nothing.
-void DrawPauseOverlay(const PauseState& s, RgbPicture& pic);
+// Draws what the state shows over the picture: the help card (of a host that
+// makes GIFs or not), or the banner while paused, or nothing.
+void DrawPauseOverlay(const PauseState& s, RgbPicture& pic, bool gifs = true);

@@ -4,11 +4,10 @@
 // ever set by hand.
 //
 // A seek ahead runs the frames up to the target at headless speed on the
-// PC that is running (FastFrames). A seek back gives that run up: the host's
-// frame start throws RunAgain, before the frame has touched anything, and
-// Reruns starts the program again on a fresh PC and game, whose frames the
-// host runs at headless speed up to the target. From there the run goes on
-// live, as if it had been watched all along.
+// PC that is running. A seek back gives that run up between two frames: the
+// host session (platform/session/host_session.h) runs the program again on
+// a new PC and game, whose frames run at headless speed up to the target.
+// From there the run goes on live, as if it had been watched all along.
 //
 // The files the game writes: a run again starts the program again, and its
 // start-up writes kestrom.log and errors.log afresh, line for line as the
@@ -20,8 +19,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,41 +26,29 @@
 #include "platform/pc.h"
 #include "platform/replay.h"
 #include "platform/script.h"
-#include "shell/dos.h"
-#include "shell/game.h"
 
-// Thrown by a host's frame start: run the program again from its start, up
-// to this frame at headless speed.
-struct RunAgain {
-  uint32_t Frame;
-};
-
-// The frames of a seek, run at headless speed: a wait for a tick advances
-// the PC's time to that tick at once, as in the headless runner, from the
-// PC's time at the seek's start.
+// The frames of a seek: towards this target at headless speed.
 class FastFrames {
  public:
-  void Begin(uint32_t target, uint64_t pcNs);
+  void Begin(uint32_t target) {
+    active_ = true;
+    target_ = target;
+  }
   void End() { active_ = false; }
   bool Active() const { return active_; }
   uint32_t Target() const { return target_; }
   void SetTarget(uint32_t target) { target_ = target; }
 
-  void WaitForTick(PC& pc);
-  uint64_t Nanoseconds() const;
-
  private:
   bool active_ = false;
   uint32_t target_ = 0;
-  uint64_t startNs_ = 0;
-  uint64_t ticks_ = 0;
 };
 
 // A replay as a host runs it: the recording's input in the recording's
 // frames, then the player's; the seeks the player asks for, started at the
 // next frame's start; the player's Esc, which ends the replay as it ends the
 // game. The host presents only the frames Shows allows, and runs Fast frames
-// with WaitForTick and FastNanoseconds in place of its own clock.
+// on a virtual clock, as the headless runner does.
 class ReplayWatch {
  public:
   ReplayWatch() = default;  // no replay: every frame is the player's
@@ -87,8 +72,6 @@ class ReplayWatch {
   // Frames at headless speed towards a seek's target.
   bool Fast() const { return fast_.Active(); }
   uint32_t FastTarget() const { return fast_.Target(); }
-  void WaitForTick(PC& pc) { fast_.WaitForTick(pc); }
-  uint64_t FastNanoseconds() const { return fast_.Nanoseconds(); }
 
   // Whether the host shows this frame's screen: not the frames of a seek
   // before its target.
@@ -96,9 +79,15 @@ class ReplayWatch {
   void Shown(uint32_t frame) { shown_ = frame; }
   uint32_t ShownFrame() const { return shown_; }
 
-  // A run again has begun (see Reruns): the recording from its start, at
-  // headless speed up to that frame, from the PC's time pcNs.
-  void RunAgainTo(uint32_t frame, uint64_t pcNs);
+  // A run again has begun: the recording from its start, at headless speed
+  // up to that frame.
+  void RunAgainTo(uint32_t frame);
+
+  // Before frame `frame` starts: takes the seek asked for. One ahead goes on
+  // at headless speed from here; one back gives the run up: its target is
+  // returned, and the host runs the program again (RunAgainTo) on a new PC
+  // and game. None when there is nothing to run again.
+  std::optional<uint32_t> StartSeek(uint32_t frame);
 
   struct Input {
     bool Players = true;          // the player's input reaches the game in this frame
@@ -106,14 +95,12 @@ class ReplayWatch {
     bool Esc = false;             // the player's Esc went to the keyboard buffer
     std::vector<KeyStroke> Keys;  // the keys the buffer took: the recording's, Esc
   };
-  // At a frame's start, before anything of the frame has run: starts the
-  // seek asked for (throws RunAgain for one back), plays the recording's
-  // input, types the Esc asked for.
-  Input StartFrame(PC& pc, uint32_t frame, uint64_t pcNs);
+  // At a frame's start, before anything of the frame has run and after
+  // StartSeek: plays the recording's input, types the Esc asked for.
+  Input StartFrame(PC& pc, uint32_t frame);
 
   struct End {
-    bool FastEnded = false;  // the seek's target: the PC's time is PcNs from here
-    uint64_t PcNs = 0;
+    bool FastEnded = false;       // the seek's target
     bool RecordingEnded = false;  // the last recorded frame
   };
   End EndFrame(uint32_t frame);
@@ -127,38 +114,4 @@ class ReplayWatch {
   bool escAsked_ = false;
   bool handedOver_ = false;
   uint32_t shown_ = 0;
-};
-
-// How the PC of each run is set up.
-struct RunSetup {
-  std::optional<uint64_t> Seed;
-  bool MouseInstalled = true;
-};
-
-class Reruns {
- public:
-  // prepare is called with each run's PC and game before its start, with
-  // the frame of the RunAgain that asked for it (none for the first run).
-  using Prepare = std::function<void(PC& pc, Game& game, std::optional<uint32_t> again)>;
-
-  Reruns(Backend& host, const Dos& dos, RunSetup setup) : host_(host), first_(dos), setup_(setup) {}
-
-  // Runs the program as RunProgram does, again from the start at each
-  // RunAgain; the exit code of the run that ended.
-  int Run(const Prepare& prepare);
-  // The services of the run that ended, for explaining a file fault.
-  const Dos& Services() const { return again_ ? *again_ : first_; }
-  // The PC of the last run; it stays until the Reruns go.
-  const PC* Machine() const { return pc_.get(); }
-  // How often the program was started again.
-  int Again() const { return againCount_; }
-
- private:
-  Backend& host_;
-  const Dos& first_;
-  RunSetup setup_;
-  std::unique_ptr<Dos> again_;
-  std::unique_ptr<PC> pc_;
-  std::unique_ptr<Game> game_;
-  int againCount_ = 0;
 };

@@ -23,8 +23,8 @@ void StartProgram(Game& g);
 bool RunFrame(Game& g);
 void StopProgram(Game& g);
 
-// The program as steps, for a host whose own loop calls in once per display
-// frame (the web page): the first step is the module start-up and the
+// The program as steps, for a host whose own loop calls in once per frame
+// (the host session of the window and the page): the first step is the module start-up and the
 // start-up sequence, each further step one frame, and the step whose frame
 // ends the game runs the shutdown too. Every stop is handled as in RunProgram.
 struct ProgramRun {

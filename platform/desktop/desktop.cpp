@@ -9,18 +9,12 @@
 
 #include "platform/desktop/keys.h"
 #include "platform/desktop/window_icon.h"
-#include "platform/host_clock.h"
 #include "platform/png_writer.h"
-#include "platform/rerun.h"
-
-namespace {
 
 uint64_t SteadyNs() {
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
-
-}  // namespace
 
 namespace {
 
@@ -56,15 +50,12 @@ bool GlDrawsOnTheCpu(SDL_Renderer* renderer) {
 
 }  // namespace
 
-DesktopBackend::DesktopBackend(const DesktopSettings& settings)
+DesktopWindow::DesktopWindow(const DesktopSettings& settings, std::filesystem::path playerDir)
     : settings_(settings),
+      playerDir_(std::move(playerDir)),
       fullscreen_(settings.Fullscreen),
-      presented_(std::make_unique<RgbPicture>()),
-      composed_(std::make_unique<RgbPicture>()) {
-  pause_.AutoPause = settings.AutoPause;
+      presented_(std::make_unique<RgbPicture>()) {
   presented_->fill(Rgb(0, 0, 0));
-  startHundredths_ = HundredthsOf(HostTimeOfDay());  // the PC's time of day starts from the host's
-  tickEvent_ = SDL_RegisterEvents(1);
   // Our own arithmetic turns host motion into game motion.
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   // While the mouse is captured, Alt and the like are the game's, not the desktop's.
@@ -74,59 +65,105 @@ DesktopBackend::DesktopBackend(const DesktopSettings& settings)
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
-DesktopBackend::~DesktopBackend() {
-  StopTimer();
+DesktopWindow::~DesktopWindow() {
   CloseWindow();
 }
 
-void DesktopBackend::StartTimer() {
-  timer_.Start([this] {
-    {
-      std::lock_guard<std::mutex> guard(tickLock_);
-      if (tickPc_) tickPc_->DeliverTick();
+// --- The loop ---
+
+void DesktopWindow::Run(HostSession& session) {
+  session_ = &session;
+  SDL_Event e;
+  for (;;) {
+    while (SDL_PollEvent(&e))
+      HandleEvent(e);
+    if (!session.Advance(SteadyNs())) break;
+    const std::optional<uint64_t> wake = session.WakeAt();
+    if (!wake) {  // paused: only an event wakes the session
+      if (SDL_WaitEvent(&e)) HandleEvent(e);
+      continue;
     }
-    ticks_.fetch_add(1);
-    SDL_Event e{};
-    e.type = tickEvent_;
-    SDL_PushEvent(&e);  // wakes a WaitForTick
-  });
-}
-
-void DesktopBackend::StopTimer() {
-  timer_.Stop();
-  std::lock_guard<std::mutex> guard(tickLock_);
-  tickPc_ = nullptr;
-}
-
-void DesktopBackend::Attach(PC& pc, const Game& game, std::optional<uint32_t> again) {
-  {
-    std::lock_guard<std::mutex> guard(tickLock_);
-    tickPc_ = &pc;
+    const uint64_t now = SteadyNs();
+    if (*wake <= now) continue;
+    const int ms = static_cast<int>((*wake - now + 999999) / 1000000);
+    if (SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
   }
-  crafts_ = &game.world.crafts;
-  if (!again) return;
-  // A seek back: the recording from its start, at headless speed up to the frame.
-  watch_.RunAgainTo(*again, timer_.PcNow());
-  UpdateHold();
+  session_ = nullptr;
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& e) {
+  HostSession& s = *session_;
+  switch (e.type) {
+    case SDL_QUIT:  // the window's close button, Ctrl+C, termination
+      s.Quit();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = e.key.keysym;
+      s.KeyDown(PressOf(HostKeyOf(k.scancode), TranslateSdlKeyDown(k.scancode, k.sym, k.mod),
+                        e.key.repeat != 0));
+      break;
+    }
+    case SDL_KEYUP:
+      s.KeyUp(HostKeyOf(e.key.keysym.scancode));
+      break;
+    case SDL_TEXTINPUT:
+      s.Text(e.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      s.ButtonDown(ButtonBit(e.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      s.ButtonUp(ButtonBit(e.button.button));
+      break;
+    case SDL_MOUSEMOTION: {
+      if (!window_) break;
+      const PictureRect shown = ShownInWindow();
+      if (captured_) {
+        s.PointerMotion(e.motion.xrel, e.motion.yrel, shown.W, shown.H);
+      } else if (std::optional<DriverSpot> spot = SpotUnder(shown, e.motion.x, e.motion.y)) {
+        s.PointerAt(spot->X, spot->Y);  // the host pointer shows where the game's cursor is
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          s.FocusGained();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          s.FocusLost();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          s.Redraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // --- The screen ---
 
-void DesktopBackend::VideoModeChanged(PC& pc, uint8_t mode) {
-  if (mode != VideoModeGraphics) {
+bool DesktopWindow::OpenPicture(bool graphics) {
+  if (!graphics) {
     CloseWindow();
-    return;
+    return true;
   }
-  if (window_) return;
+  if (window_) return true;
   OpenWindow();
   if (!window_ || (!scaler_ && (!renderer_ || !texture_))) {
     std::cerr << "kestrom: cannot open the window: " << SDL_GetError() << "\n";
     CloseWindow();
-    pc.QuitRequested = true;
+    return false;
   }
+  return true;
 }
 
-void DesktopBackend::OpenWindow() {
+void DesktopWindow::OpenWindow() {
   int scale = settings_.Scale;
   SDL_Rect usable;
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
@@ -139,10 +176,8 @@ void DesktopBackend::OpenWindow() {
   }
   PictureRect size = ScaledPicture(scale, settings_.Aspect);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  title_.Update(nullptr, SteadyNs(), Frozen(pause_), !pause_.HelpSeen);
-  titleShown_ = title_.Text();
-  window_ = SDL_CreateWindow(titleShown_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.W, size.H, flags);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.W,
+                             size.H, flags);
   if (!window_) return;
   SetWindowIcon(window_);
   PictureRect smallest = ScaledPicture(1, settings_.Aspect);
@@ -167,7 +202,7 @@ void DesktopBackend::OpenWindow() {
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
 }
 
-void DesktopBackend::CloseWindow() {
+void DesktopWindow::CloseWindow() {
   StopGif();
   Release();
   scaler_.reset();
@@ -179,39 +214,17 @@ void DesktopBackend::CloseWindow() {
   window_ = nullptr;
 }
 
-void DesktopBackend::Present(PC& pc) {
-  if (!watch_.Shows(pc.Frame())) return;  // a frame of a seek: run, not shown
-  presentedFrame_ = pc.Frame();
-  watch_.Shown(presentedFrame_);
-  if (gif_.IsOpen() && !gif_.Add(pc.DisplayMemory(), pc.Colours())) {
-    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
-    gif_.Close();
-  }
+void DesktopWindow::Show(const Page& screen, const ColourTable& colours,
+                         const RgbPicture* overlaid) {
   if (scaler_) {
-    scaler_->PresentScreen(pc.DisplayMemory(), pc.Colours(), settings_.Aspect);
-    // A frame while paused (F6, a seek): the banner over it again.
-    if (Frozen(pause_)) Compose();
-    return;
-  }
-  ScreenToRgb(pc.DisplayMemory(), pc.Colours(), *presented_);
-  Compose();
-}
-
-// The last screen, with what the host shows over it, into the texture; the
-// game's own pages and display memory never hold the host's pictures.
-void DesktopBackend::Compose() {
-  if (scaler_) {
-    if (!Frozen(pause_)) return scaler_->Redraw(settings_.Aspect);
-    ScreenToRgb(scaler_->Screen(), scaler_->Colours(), *composed_);
-    DrawPauseOverlay(pause_, *composed_);
-    return scaler_->PresentPicture(*composed_, settings_.Aspect);
+    if (overlaid) return scaler_->PresentPicture(*overlaid, settings_.Aspect);
+    return scaler_->PresentScreen(screen, colours, settings_.Aspect);
   }
   if (!texture_) return;
-  const RgbPicture* picture = presented_.get();
-  if (Frozen(pause_)) {
-    *composed_ = *presented_;
-    DrawPauseOverlay(pause_, *composed_);
-    picture = composed_.get();
+  const RgbPicture* picture = overlaid;
+  if (!picture) {
+    ScreenToRgb(screen, colours, *presented_);
+    picture = presented_.get();
   }
   void* pixels = nullptr;
   int pitch = 0;
@@ -224,77 +237,65 @@ void DesktopBackend::Compose() {
   Draw();
 }
 
-void DesktopBackend::Draw() {
-  if (scaler_) return Compose();
-  if (!texture_) return;
+void DesktopWindow::Draw() {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  picture_ = FitPicture(w, h, settings_.Aspect);
-  SDL_Rect target{picture_.X, picture_.Y, picture_.W, picture_.H};
+  const PictureRect picture = FitPicture(w, h, settings_.Aspect);
+  SDL_Rect target{picture.X, picture.Y, picture.W, picture.H};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
-void DesktopBackend::ToggleFullscreen() {
+void DesktopWindow::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void DesktopWindow::ToggleFullscreen() {
   if (!window_) return;
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  Draw();
+  if (session_) session_->Redraw();
 }
 
-// The screen as kestrom-NNNN.png in the player's directory; an existing file
-// is never replaced.
-void DesktopBackend::Screenshot(PC& pc) {
-  for (; nextScreenshot_ <= 9999; ++nextScreenshot_) {
-    char name[32];
-    std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_);
-    const std::filesystem::path path = playerDir_ / name;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file && errno == EEXIST) continue;
-    ++nextScreenshot_;
-    bool written = file && WriteIndexedPng(file, pc.DisplayMemory(), pc.Colours());
-    if (file && std::fclose(file) != 0) written = false;
-    if (!written) {
-      std::cerr << "kestrom: cannot write " << path.string() << "\n";
-      if (file) std::remove(path.c_str());
-      return;
-    }
-    std::cerr << "kestrom: screenshot " << path.string() << "\n";
-    if (recorder_) recorder_->Screenshot(name, presentedFrame_);
-    return;
+FileResult DesktopWindow::SavePng(const std::string& name, const Page& screen,
+                                  const ColourTable& colours) {
+  const std::filesystem::path path = playerDir_ / name;
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (!file && errno == EEXIST) return FileResult::Exists;
+  bool written = file && WriteIndexedPng(file, screen, colours);
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written) {
+    std::cerr << "kestrom: cannot write " << path.string() << "\n";
+    if (file) std::remove(path.c_str());
+    return FileResult::Failed;
   }
-  std::cerr << "kestrom: no free screenshot name left\n";
+  std::cerr << "kestrom: screenshot " << path.string() << "\n";
+  return FileResult::Written;
 }
 
-// Shift+F12: the screen from the next frame on as kestrom-NNNN.gif in the
-// player's directory, until Shift+F12 again or the end; an existing file is
-// never replaced.
-void DesktopBackend::ToggleGif() {
-  if (gif_.IsOpen()) {
-    StopGif();
-    return;
+FileResult DesktopWindow::StartGif(const std::string& name) {
+  const std::filesystem::path path = playerDir_ / name;
+  if (gif_.Open(path.string(), 1, false)) {
+    std::cerr << "kestrom: recording " << path.string() << "\n";
+    return FileResult::Written;
   }
-  for (; nextGif_ <= 9999; ++nextGif_) {
-    char name[32];
-    std::snprintf(name, sizeof name, "kestrom-%04d.gif", nextGif_);
-    const std::filesystem::path path = playerDir_ / name;
-    if (gif_.Open(path.string(), 1, false)) {
-      ++nextGif_;
-      std::cerr << "kestrom: recording " << path.string() << "\n";
-      return;
-    }
-    if (errno != EEXIST) {
-      std::cerr << "kestrom: cannot write " << path.string() << "\n";
-      return;
-    }
-  }
-  std::cerr << "kestrom: no free GIF name left\n";
+  if (errno == EEXIST) return FileResult::Exists;
+  std::cerr << "kestrom: cannot write " << path.string() << "\n";
+  return FileResult::Failed;
 }
 
-void DesktopBackend::StopGif() {
+void DesktopWindow::AddGifFrame(const Page& screen, const ColourTable& colours) {
+  if (gif_.IsOpen() && !gif_.Add(screen, colours)) {
+    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    gif_.Close();
+  }
+}
+
+void DesktopWindow::StopGif() {
   if (!gif_.IsOpen()) return;
   const uint32_t pictures = gif_.Pictures();
   if (gif_.Close())
@@ -303,16 +304,17 @@ void DesktopBackend::StopGif() {
     std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
 }
 
-// --- Input ---
+// --- The mouse ---
 
-PictureRect DesktopBackend::ShownInWindow() {
+PictureRect DesktopWindow::ShownInWindow() {
   int w = 0;
   int h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return FitPicture(w, h, settings_.Aspect);
 }
 
-void DesktopBackend::Capture() {
+void DesktopWindow::Capture(bool on) {
+  if (!on) return Release();
   if (!window_ || captured_) return;
   // The game's cursor starts from where the host pointer is, when that is over the picture.
   int x = 0;
@@ -322,339 +324,24 @@ void DesktopBackend::Capture() {
   SDL_GetGlobalMouseState(&x, &y);
   SDL_GetWindowPosition(window_, &wx, &wy);
   if (std::optional<DriverSpot> spot = SpotUnder(ShownInWindow(), x - wx, y - wy))
-    queue_.Place(spot->X, spot->Y);
+    session_->PointerAt(spot->X, spot->Y);
   SDL_SetWindowGrab(window_, SDL_TRUE);
   SDL_SetRelativeMouseMode(SDL_TRUE);
   captured_ = true;
-  motion_.Reset();
+  session_->CaptureChanged(true);
 }
 
-void DesktopBackend::Release() {
+void DesktopWindow::Release() {
   if (!captured_) return;
   SDL_SetRelativeMouseMode(SDL_FALSE);
   if (window_) SDL_SetWindowGrab(window_, SDL_FALSE);
   captured_ = false;
-  hostButtons_ = 0;
-  if (!frozen_) queue_.Buttons(0);
+  if (session_) session_->CaptureChanged(false);
 }
 
 // Ctrl+F10: the host pointer comes back where the game's cursor is.
-void DesktopBackend::ReleaseToGamesCursor(PC& pc) {
-  if (!captured_) return;
-  Release();
-  DriverSpot at = HostPixelOf(ShownInWindow(), DriverSpot{pc.Mouse().X, pc.Mouse().Y});
+void DesktopWindow::ReleaseAt(int driverX, int driverY) {
+  if (!window_) return;
+  const DriverSpot at = HostPixelOf(ShownInWindow(), DriverSpot{driverX, driverY});
   SDL_WarpMouseInWindow(window_, at.X, at.Y);
-}
-
-void DesktopBackend::HandleButton(const SDL_MouseButtonEvent& b, bool down) {
-  uint16_t bit = ButtonBit(b.button);
-  if (bit == 0) return;
-  if (down && !Pausing(HostEvent::Click)) {  // it closed the help card, and only that
-    swallowedButtons_ |= bit;
-    return;
-  }
-  if (watch_.Watching()) return;  // the recording's buttons, not the player's
-  if (down && !captured_) {       // a click into the window captures the mouse, and only that
-    Capture();
-    swallowedButtons_ |= bit;
-    return;
-  }
-  if (!down && (swallowedButtons_ & bit) != 0) {
-    swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
-    return;
-  }
-  if (!captured_) return;
-  hostButtons_ =
-      down ? static_cast<uint16_t>(hostButtons_ | bit) : static_cast<uint16_t>(hostButtons_ & ~bit);
-  if (!frozen_) queue_.Buttons(hostButtons_);
-}
-
-void DesktopBackend::HandleMotion(const SDL_MouseMotionEvent& m) {
-  if (!window_ || frozen_ || watch_.Watching()) return;
-  PictureRect shown = ShownInWindow();
-  if (!captured_) {  // the host pointer shows where the game's cursor is
-    if (std::optional<DriverSpot> spot = SpotUnder(shown, m.x, m.y)) queue_.Place(spot->X, spot->Y);
-    return;
-  }
-  if (shown.W <= 0 || shown.H <= 0) return;
-  MouseMotion::Step s = motion_.Move(m.xrel, m.yrel, shown.W, shown.H);
-  queue_.Motion(s.Dx, s.Dy);
-}
-
-void DesktopBackend::HandleKeyDown(PC& pc, const SDL_KeyboardEvent& k) {
-  KeyResult r = TranslateSdlKeyDown(k.keysym.scancode, k.keysym.sym, k.keysym.mod);
-  textScan_ = 0;
-  HostEvent event = KeyEventOf(r.Action, k.keysym.scancode == SDL_SCANCODE_ESCAPE);
-  // While a replay runs, its seeking keys are the host's.
-  const std::optional<Seek> seek =
-      watch_.Watching() ? SeekOfKey(HostKeyOf(k.keysym.scancode)) : std::nullopt;
-  if (seek) event = HostEvent::HostKey;
-  // A host key is a moment the player may end on: the recording so far goes to its file.
-  if (recorder_ && event != HostEvent::OtherKey && event != HostEvent::EscKey) recorder_->Flush();
-  // A held key repeats: it neither toggles the pause nor closes the card, nor
-  // seeks or changes the speed again; F6 held runs a frame at each repeat.
-  const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
-  if (k.repeat && event != HostEvent::StepKey &&
-      (pauseKey || seek || Frozen(pause_) || r.Action == KeyAction::Slower ||
-       r.Action == KeyAction::Faster))
-    return;
-  if (!Pausing(event)) return;
-  if (seek) {
-    watch_.Ask(*seek);
-    return;
-  }
-  switch (r.Action) {
-    case KeyAction::Nothing:
-      break;
-    case KeyAction::Stroke:
-      if (!watch_.Watching())
-        queue_.Key(r.Stroke);
-      else if (event == HostEvent::EscKey)
-        watch_.AskEsc();  // ends the replay as it ends the game
-      break;
-    case KeyAction::AwaitText:
-      if (!watch_.Watching()) textScan_ = r.Stroke.Scan;
-      break;
-    case KeyAction::StepFrame:
-      stepAsked_ = true;
-      break;
-    case KeyAction::Slower:
-    case KeyAction::Faster:
-      timer_.SetSpeed(r.Action == KeyAction::Slower ? Slower(timer_.Speed())
-                                                    : Faster(timer_.Speed()));
-      UpdateTitle(false, true);
-      break;
-    case KeyAction::ToggleFullscreen:
-      if (!k.repeat) ToggleFullscreen();
-      break;
-    case KeyAction::Screenshot:
-      if (!k.repeat) Screenshot(pc);
-      break;
-    case KeyAction::ToggleGif:
-      if (!k.repeat) ToggleGif();
-      break;
-    case KeyAction::ReleaseMouse:
-      ReleaseToGamesCursor(pc);
-      break;
-    case KeyAction::TogglePause:
-    case KeyAction::ShowHelp:
-      break;  // taken by Pausing
-  }
-}
-
-bool DesktopBackend::Pausing(HostEvent e) {
-  const PauseState before = pause_;
-  const bool passes = PauseOnEvent(pause_, e);
-  const bool frozen = Frozen(pause_);
-  if (frozen != frozen_) {
-    frozen_ = frozen;
-    UpdateHold();
-    if (frozen) {
-      if (recorder_) recorder_->Flush();
-    } else {
-      // What changed meanwhile reaches the game now.
-      queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-      queue_.Buttons(captured_ ? hostButtons_ : 0);
-    }
-  }
-  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown ||
-      pause_.AtReplayEnd != before.AtReplayEnd) {
-    Compose();
-    UpdateTitle(false, true);
-  }
-  return passes;
-}
-
-// The timer stands while the PC is paused and while frames run at headless speed.
-void DesktopBackend::UpdateHold() {
-  timer_.Hold(frozen_ || watch_.Fast());
-}
-
-// The counts at most once a second; the title only when its text changes,
-// and while a replay runs on, at most ten times a second.
-void DesktopBackend::UpdateTitle(bool recount, bool now) {
-  const uint64_t at = SteadyNs();
-  TitleState state;
-  state.Speed = timer_.Speed();
-  state.Paused = Frozen(pause_);
-  state.HelpHint = !pause_.HelpSeen;
-  if (watch_.Watching()) {
-    state.Seeking = watch_.Fast();
-    state.ReplayFrame = state.Seeking ? frame_ : presentedFrame_;
-    state.AtEnd = !state.Seeking && presentedFrame_ == watch_.Recording().LastFrame();
-  }
-  title_.Update(recount ? crafts_ : nullptr, at, state);
-  if (title_.Text() == titleShown_) return;
-  if (!now && !frozen_ && watch_.Watching() && at - titledAt_ < 100000000u) return;
-  titleShown_ = title_.Text();
-  titledAt_ = at;
-  if (window_) SDL_SetWindowTitle(window_, titleShown_.c_str());
-}
-
-// A seek has come to its target: the PC's time goes on from the seek's frames.
-void DesktopBackend::EndFastFrames(uint64_t pcNs) {
-  timer_.AdvanceTo(pcNs);
-  UpdateHold();
-  title_.Recount();
-  UpdateTitle(true, true);
-}
-
-// The replay has come to the end of its recording: the player's input counts from here.
-void DesktopBackend::HandOver() {
-  RecordReplayed();
-  queue_ = InputQueue();
-  queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-  queue_.Buttons(captured_ ? hostButtons_ : 0);
-  UpdateTitle(false, true);
-}
-
-// While a replay runs its recording, the new recording holds nothing back:
-// the events it played go in once, when the player's input begins or the
-// game ends.
-void DesktopBackend::RecordReplayed() {
-  if (!recorder_ || replayRecorded_ || !watch_.Recording().Active()) return;
-  replayRecorded_ = true;
-  recorder_->Events(watch_.Played());
-}
-
-void DesktopBackend::FinishRecording() {
-  if (!recorder_) return;
-  RecordReplayed();
-  recorder_->Finish(frame_);
-}
-
-void DesktopBackend::HandleEvent(PC& pc, const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT:  // the window's close button, Ctrl+C, termination
-      pc.QuitRequested = true;
-      Pausing(HostEvent::Quit);
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      uint8_t bit = ModifierKeyBit(HostKeyOf(e.key.keysym.scancode));
-      if (bit != 0) {
-        heldModifiers_ = e.type == SDL_KEYDOWN ? static_cast<uint8_t>(heldModifiers_ | bit)
-                                               : static_cast<uint8_t>(heldModifiers_ & ~bit);
-        if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-      } else if (e.type == SDL_KEYDOWN) {
-        HandleKeyDown(pc, e.key);
-      }
-      break;
-    }
-    case SDL_TEXTINPUT:
-      if (textScan_ != 0 && !frozen_) {
-        for (const KeyStroke& k : TextStrokes(e.text.text, textScan_))
-          queue_.Key(k);
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      HandleButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    case SDL_MOUSEMOTION:
-      HandleMotion(e.motion);
-      break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!pause_.HadFocus) Capture();  // the mouse is the game's from the start
-          Pausing(HostEvent::FocusGained);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:  // keys let go elsewhere are never seen here
-          if (recorder_) recorder_->Flush();
-          Release();
-          heldModifiers_ = 0;
-          if (!frozen_) queue_.Flags(0);
-          Pausing(HostEvent::FocusLost);
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Draw();
-          break;
-        default:
-          break;
-      }
-      break;
-    default:
-      break;  // the timer's wake-up among them
-  }
-}
-
-void DesktopBackend::FrameStart(PC& pc, uint32_t frame) {
-  frame_ = frame;
-  stepping_ = false;
-  SDL_Event e;
-  if (!watch_.Fast()) {
-    while (SDL_PollEvent(&e))
-      HandleEvent(pc, e);
-    UpdateTitle(true);
-    // Paused: no frame begins; the window answers and presents only when it
-    // must. F6 lets one frame through, a seek the frames up to its target.
-    while (frozen_ && !stepAsked_ && !watch_.Asked() && SDL_WaitEvent(&e))
-      HandleEvent(pc, e);
-    stepping_ = frozen_ && stepAsked_;
-    stepAsked_ = false;
-  } else if (frame % 1024 == 0) {
-    // A long seek: the window answers, and the title tells how far it has come.
-    while (SDL_PollEvent(&e))
-      HandleEvent(pc, e);
-    UpdateTitle(true, true);
-  }
-  if (watch_.Asked() && pause_.AtReplayEnd &&
-      watch_.AskedFrame() != watch_.Recording().LastFrame()) {  // away from the end
-    pause_.AtReplayEnd = false;
-    Compose();
-  }
-  const bool wasFast = watch_.Fast();
-  DeviceState before = DeviceState::Of(pc);
-  ReplayWatch::Input in = watch_.StartFrame(pc, frame, Nanoseconds());
-  if (watch_.Fast() != wasFast) UpdateHold();
-  if (in.HandOver) HandOver();
-  if (!in.Players) {
-    queue_ = InputQueue();  // the player's input waits for the recording's end
-    before = DeviceState::Of(pc);
-  } else {
-    std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
-    in.Keys.insert(in.Keys.end(), keys.begin(), keys.end());
-  }
-  if (!recorder_ || (!in.Players && !in.Esc)) return;
-  if (!in.Players) {
-    // The Esc that ends a replay: after what the recording played.
-    RecordReplayed();
-    in.Keys = {EscStroke};
-  }
-  recorder_->Frame(frame, before, DeviceState::Of(pc), in.Keys);
-  recorder_->FlushIfDue(SteadyNs());
-}
-
-void DesktopBackend::FrameEnd(PC&, uint32_t frame) {
-  const ReplayWatch::End end = watch_.EndFrame(frame);
-  if (end.FastEnded) EndFastFrames(end.PcNs);
-  if (end.RecordingEnded) Pausing(HostEvent::ReplayEnded);
-}
-
-// --- Time ---
-
-void DesktopBackend::WaitForTick(PC& pc) {
-  if (watch_.Fast()) {
-    watch_.WaitForTick(pc);
-    return;
-  }
-  const uint64_t seen = ticks_.load();
-  while (ticks_.load() == seen) {
-    // Paused: F6's frame gets the tick it waits for, and a frame the pause
-    // caught in its wait is let finish, so that F6 shows the next frame and
-    // a seek starts.
-    if (frozen_ && (stepping_ || stepAsked_ || watch_.Asked()) && timer_.StepTick()) continue;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) HandleEvent(pc, e);
-  }
-}
-
-uint64_t DesktopBackend::Nanoseconds() {
-  return watch_.Fast() ? watch_.FastNanoseconds() : timer_.PcNow();
-}
-
-TimeOfDay DesktopBackend::Clock() {
-  return TimeOfDayAfter(startHundredths_, Nanoseconds());
 }

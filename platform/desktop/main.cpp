@@ -21,12 +21,11 @@
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/directories.h"
+#include "platform/host_clock.h"
 #include "platform/pc_speed.h"
-#include "platform/rerun.h"
 #include "platform/script.h"
+#include "platform/session/host_session.h"
 #include "shell/dos.h"
-#include "shell/game.h"
-#include "shell/program.h"
 
 namespace fs = std::filesystem;
 
@@ -112,9 +111,15 @@ int main(int argc, char** argv) {
     std::cerr << note << "\n";
 
   {
-    DesktopBackend backend(settings);
-    backend.SetPlayerDirectory(dirs.Home);
-    std::optional<uint64_t> seed = replay.Seed;
+    DesktopWindow window(settings, dirs.Home);
+    SessionSetup setup;
+    setup.Seed = replay.Seed;
+    setup.AutoPause = settings.AutoPause;
+    // The PC's time of day starts from the host's; a replay's from noon, as
+    // the runner's does with a seed, so that its screens are the runner's.
+    if (line.ReplayPath.empty() || !replay.Seed)
+      setup.StartHundredths = HundredthsOf(HostTimeOfDay());
+    setup.Log = &std::cerr;
 
     std::ofstream recordFile;
     std::optional<Recorder> recorder;
@@ -123,29 +128,25 @@ int main(int argc, char** argv) {
       recordFile.open(recordPath, std::ios::binary | std::ios::trunc);
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
-        if (!seed) seed = HundredthsOf(backend.Clock());
+        if (!setup.Seed) setup.Seed = setup.StartHundredths;
         recorder.emplace(recordFile);
-        recorder->Seed(*seed);
-        backend.SetRecorder(&*recorder);
+        recorder->Seed(*setup.Seed);
+        setup.Recording = &*recorder;
       } else {
         std::cerr << "kestrom: cannot write the recording " << recordPath.string()
                   << "; playing without it\n";
       }
     }
-    if (!line.ReplayPath.empty()) backend.SetReplay(std::move(replay));
+    if (!line.ReplayPath.empty()) setup.Replay = std::move(replay);
 
     const std::string firstArg = line.GameArguments.empty() ? "" : line.GameArguments.front();
     Dos dos(dirs.Data, dirs.Home, std::cout, firstArg);
-    // A seek back in a replay runs the program again (see platform/rerun.h).
-    Reruns runs(backend, dos, RunSetup{.Seed = seed});
-    backend.StartTimer();
-    code = runs.Run([&](PC& pc, Game& game, std::optional<uint32_t> again) {
-      backend.Attach(pc, game, again);
-    });
-    backend.StopTimer();
-    backend.FinishRecording();
+    HostSession session(window, dos, std::move(setup), SteadyNs());
+    window.Run(session);
+    session.FinishRecording();
+    code = session.ExitCode();
     std::cout.flush();
-    if (std::string note = FileFaultNote("kestrom", runs.Services(), code); !note.empty()) {
+    if (std::string note = FileFaultNote("kestrom", session.Services(), code); !note.empty()) {
       if (std::string none = NoGameDataNote("kestrom", dirs.Data, host); !none.empty()) note = none;
       std::cerr << note << "\n";
     }

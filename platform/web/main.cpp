@@ -8,6 +8,10 @@
 // tells the frame, whether the run is done, and screen() gives the display
 // memory of the last frame presented, as --dump would write it.
 //
+// With --replay FILE (the page passes it for kestrom.html?replay=FILE) the
+// live game watches that recording, with the window's seeking keys; a
+// recording the player chooses on the page comes through kestrom_replay.
+//
 // The game's data lies in the page's file system in /data, which is also
 // where the logs are written; the closing lines go to the console.
 #include <emscripten.h>
@@ -23,6 +27,8 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/host_clock.h"
+#include "platform/pc_speed.h"
 #include "platform/script.h"
 #include "platform/web/web.h"
 #include "shell/dos.h"
@@ -36,9 +42,10 @@ constexpr const char* kCanvas = "#screen";
 constexpr const char* kDataDir = "/data";
 constexpr double kRunBudgetMs = 12;  // frames of the virtual clock per callback
 
-// The page's one game, live or on the virtual clock.
+// The page's one game, live (a host session) or on the virtual clock.
 struct Session {
-  std::unique_ptr<WebBackend> web;
+  std::unique_ptr<WebPage> page;
+  std::unique_ptr<HostSession> host;
   std::unique_ptr<HeadlessBackend> headless;
   std::unique_ptr<PC> pc;
   std::unique_ptr<Dos> dos;
@@ -47,40 +54,63 @@ struct Session {
   Page lastScreen{};  // the virtual clock's: the display memory at the last screen copy
   ColourTable lastColours{};
   uint32_t lastFrame = 0;
+  bool live = false;
+  bool ended = false;
 };
 
 std::unique_ptr<Session> session;
 
-EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live), {
+EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live, bool seeking), {
   var k = window.kestrom || (window.kestrom = {});
   k.frame = frame;
   k.done = done;
+  k.seeking = seeking;
   if (done) k.exitCode = exitCode;
   if (done && live && Module.onGameEnd) Module.onGameEnd(exitCode);
 });
 
+// Exit codes of a recording that cannot be replayed (EX_NOINPUT, EX_DATAERR), as the window's.
+constexpr int kNoReplayFile = 66;
+constexpr int kBadReplayFile = 65;
+
+// Reads a script or a recording from the page's file system; 0, or the exit
+// code of the fault, which is written.
+int ReadScript(const std::string& path, Script& script) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "kestrom: cannot read " << path << "\n";
+    return kNoReplayFile;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), script, error)) {
+    std::cerr << "kestrom: " << path << ": " << error << "\n";
+    return kBadReplayFile;
+  }
+  return 0;
+}
+
 void Finish() {
   emscripten_cancel_main_loop();
   Session& s = *session;
+  s.ended = true;
   std::cout.flush();
-  const bool live = s.web != nullptr;
-  TellPage(live ? s.pc->Frame() : s.lastFrame, true, s.run.ExitCode, live);
-  if (live) {  // the page gets its keys and pointer back; the logs stay in /data
-    s.game.reset();
-    s.pc.reset();
-    s.web.reset();
+  if (s.host) {  // the page gets its keys and pointer back; the logs stay in /data
+    TellPage(s.host->ShownFrame(), true, s.host->ExitCode(), true, false);
+    s.page->Attach(nullptr);
+    s.host.reset();
+    s.page.reset();
+    return;
   }
+  TellPage(s.lastFrame, true, s.run.ExitCode, false, false);
 }
 
 void LiveCallback() {
   Session& s = *session;
-  if (!s.run.Started) {
-    StepProgram(*s.game, s.run);
-  } else {
-    s.web->RunDueFrames(*s.pc, [&s] { return StepProgram(*s.game, s.run); });
-  }
-  TellPage(s.pc->Frame(), false, 0, true);
-  if (s.run.Ended) Finish();
+  const bool running = s.page->Advance();
+  TellPage(s.host->ShownFrame(), false, 0, true, s.host->Seeking());
+  if (!running) Finish();
 }
 
 void VirtualCallback() {
@@ -89,19 +119,32 @@ void VirtualCallback() {
   while (StepProgram(*s.game, s.run) && emscripten_get_now() - start < kRunBudgetMs) {
   }
   DrawScreen(kCanvas, s.lastScreen, s.lastColours);
-  TellPage(s.lastFrame, false, 0, false);
+  TellPage(s.lastFrame, false, 0, false, false);
   if (s.run.Ended) Finish();
 }
 
-void StartLive() {
+// The live game; with a recording, watching it first.
+void StartLive(std::optional<Script> replay = std::nullopt) {
+  if (session) emscripten_cancel_main_loop();
+  if (session && session->page) session->page->Attach(nullptr);
   session = std::make_unique<Session>();
   Session& s = *session;
-  s.web = std::make_unique<WebBackend>(kCanvas);
-  s.pc = std::make_unique<PC>(*s.web);
+  s.live = true;
+  s.page = std::make_unique<WebPage>(kCanvas);
   s.dos = std::make_unique<Dos>(kDataDir, std::cout, "");
-  s.game = std::make_unique<Game>(*s.pc, *s.dos);
-  s.web->WatchCrafts(&s.game->world.crafts);
+  SessionSetup setup;
+  setup.CaptureAtFirstFocus = false;
+  setup.MakesGifs = false;
+  setup.Log = &std::cerr;
+  if (replay) {  // seeded as the runner is: its clock from noon
+    setup.Seed = replay->Seed;
+    setup.Replay = std::move(*replay);
+  } else {
+    setup.StartHundredths = HundredthsOf(HostTimeOfDay());
+  }
+  s.host = std::make_unique<HostSession>(*s.page, *s.dos, std::move(setup), PageNs());
   emscripten_set_main_loop(LiveCallback, 0, 0);
+  s.page->Attach(s.host.get());
 }
 
 // The run on the virtual clock shows its screens as the live game does.
@@ -137,17 +180,7 @@ bool StartVirtual(const std::vector<std::string>& args) {
     }
   }
   Script script;
-  if (!scriptPath.empty()) {
-    std::ifstream in(scriptPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in || !ParseScript(text.str(), script, error)) {
-      std::cerr << "kestrom: the script " << scriptPath << ": " << (in ? error : "not found")
-                << "\n";
-      return false;
-    }
-  }
+  if (!scriptPath.empty() && ReadScript(scriptPath, script) != 0) return false;
   if (!seed) seed = script.Seed;
 
   session = std::make_unique<Session>();
@@ -175,34 +208,45 @@ bool StartVirtual(const std::vector<std::string>& args) {
 extern "C" {
 
 // The display memory at the last screen copy: of the run on the virtual
-// clock, or the live game's screen.
+// clock, or the live game's screen shown.
 EMSCRIPTEN_KEEPALIVE const uint8_t* kestrom_screen() {
   if (!session) return nullptr;
-  if (session->web) return session->pc ? session->pc->DisplayMemory().data() : nullptr;
-  return session->lastScreen.data();
+  if (session->host) return session->host->Screen().data();
+  return session->live ? nullptr : session->lastScreen.data();
 }
 
 // The game's state as the runner's --state writes it; empty once the game has ended.
 EMSCRIPTEN_KEEPALIVE const char* kestrom_state() {
   static std::string text;
   text.clear();
-  if (session && session->game) {
-    std::ostringstream out;
+  std::ostringstream out;
+  if (session && session->host) {
+    WriteStateJson(session->host->CurrentGame(), session->host->Machine().Frame(), out);
+  } else if (session && session->game) {
     WriteStateJson(*session->game, session->pc->Frame(), out);
-    text = out.str();
   }
+  text = out.str();
   return text.c_str();
 }
 
 // A new game after the last one has ended.
 EMSCRIPTEN_KEEPALIVE void kestrom_restart() {
-  if (session && !session->run.Ended) return;
+  if (session && !session->ended) return;
   StartLive();
+}
+
+// The recording the player chose, written to the page's file system at
+// path: watched in place of the game that runs. 0, or the exit code of its fault.
+EMSCRIPTEN_KEEPALIVE int kestrom_replay(const char* path) {
+  Script script;
+  if (int code = ReadScript(path, script); code != 0) return code;
+  StartLive(std::move(script));
+  return 0;
 }
 
 // The screen as a PNG download (the page's button; F12 in the game).
 EMSCRIPTEN_KEEPALIVE void kestrom_screenshot() {
-  if (session && session->web) session->web->Screenshot();
+  if (session && session->host) session->host->Screenshot();
 }
 
 }  // extern "C"
@@ -211,8 +255,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     StartLive();
+  } else if (args.size() == 2 && args[0] == "--replay") {
+    if (int code = kestrom_replay(args[1].c_str()); code != 0)
+      TellPage(0, true, code, false, false);
   } else if (!StartVirtual(args)) {
-    TellPage(0, true, 64, false);
+    TellPage(0, true, 64, false, false);
   }
   return 0;
 }

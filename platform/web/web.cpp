@@ -3,15 +3,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <iostream>
+#include <vector>
 
-#include "platform/host_clock.h"
 #include "platform/layout.h"
-#include "platform/png_writer.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/indexed_png.h"
 
@@ -38,7 +34,7 @@ EM_JS(double, AreaHeight, (const char* canvas), {
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
-EM_JS(void, SetTitle, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(bool, PageHasFocus, (), { return document.hasFocus(); });
 
 EM_JS(void, RequestLock, (const char* canvas), {
@@ -48,7 +44,7 @@ EM_JS(void, RequestLock, (const char* canvas), {
 EM_JS(void, ExitLock, (), {
   if (document.exitPointerLock && document.pointerLockElement) document.exitPointerLock();
 });
-EM_JS(void, ToggleFullscreen, (const char* canvas), {
+EM_JS(void, ToggleAreaFullscreen, (const char* canvas), {
   if (document.fullscreenElement) {
     document.exitFullscreen();
     return;
@@ -85,8 +81,8 @@ uint16_t ButtonBit(int browserButton) {
   }
 }
 
-WebBackend& Of(void* user) {
-  return *static_cast<WebBackend*>(user);
+WebPage& Of(void* user) {
+  return *static_cast<WebPage*>(user);
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user) {
@@ -166,7 +162,7 @@ PictureRect FitCanvas(const char* canvas, double& ratio) {
   return size;
 }
 
-WebBackend::WebBackend(const char* canvas) : canvas_(canvas), pacer_(emscripten_get_now()) {
+WebPage::WebPage(const char* canvas) : canvas_(canvas) {
   emscripten_set_keydown_callback(kWindow, this, true, OnKeyDown);
   emscripten_set_keyup_callback(kWindow, this, true, OnKeyUp);
   emscripten_set_mousedown_callback(canvas_, this, true, OnMouseDown);
@@ -179,11 +175,9 @@ WebBackend::WebBackend(const char* canvas) : canvas_(canvas), pacer_(emscripten_
   emscripten_set_resize_callback(kWindow, this, true, OnResize);
   emscripten_set_fullscreenchange_callback(kDocument, this, true, OnFullscreen);
   Fit();
-  if (PageHasFocus()) FocusGained();
-  UpdateTitle(false);
 }
 
-WebBackend::~WebBackend() {
+WebPage::~WebPage() {
   emscripten_set_keydown_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_keyup_callback(kWindow, nullptr, true, nullptr);
   emscripten_set_mousedown_callback(canvas_, nullptr, true, nullptr);
@@ -200,230 +194,151 @@ WebBackend::~WebBackend() {
 
 // --- The loop ---
 
-void WebBackend::RunDueFrames(PC& pc, const std::function<bool()>& runFrame) {
-  pc_ = &pc;
-  if (!frozen_) {  // paused: no ticks, no frames
-    for (uint64_t n = pacer_.TicksToDeliver(emscripten_get_now()); n > 0; --n)
-      pc.DeliverTick();
-    for (int i = 0; i < 2 && !frozen_ && pacer_.FrameMayStart(emscripten_get_now()); ++i) {
-      if (!runFrame()) break;
-    }
+uint64_t PageNs() {
+  return static_cast<uint64_t>(emscripten_get_now() * 1e6);
+}
+
+void WebPage::Attach(HostSession* session) {
+  session_ = session;
+  if (!session_) return;
+  if (PageHasFocus()) session_->FocusGained();
+  Wake();
+}
+
+bool WebPage::Advance() {
+  if (!session_) return false;
+  const bool running = session_->Advance(PageNs());
+  if (running && !session_->WakeAt()) {  // events wake it
+    emscripten_pause_main_loop();
+    loopPaused_ = true;
   }
-  UpdateTitle(true);
-  if (dirty_) Draw();
+  return running;
+}
+
+// An event may give the session something to do: the page's frame callbacks
+// come again.
+void WebPage::Wake() {
+  if (!loopPaused_ || !session_ || !session_->WakeAt()) return;
+  emscripten_resume_main_loop();
+  loopPaused_ = false;
 }
 
 // --- The screen ---
 
-void WebBackend::VideoModeChanged(PC& pc, uint8_t) {
-  pc_ = &pc;
-  Draw();  // black in either mode: mode 13h starts with cleared memory, text mode shows nothing
-}
-
-void WebBackend::Present(PC& pc) {
-  pc_ = &pc;
-  dirty_ = true;
-}
-
-// The last screen, with what the host shows over it; the game's own pages
-// and display memory never hold the host's pictures.
-void WebBackend::Draw() {
-  dirty_ = false;
-  if (!pc_) return;
-  if (pc_->VideoMode() == VideoModeGraphics) {
-    ScreenToRgb(pc_->DisplayMemory(), pc_->Colours(), picture_);
-  } else {  // text mode shows nothing
-    picture_.fill(Rgb(0, 0, 0));
+bool WebPage::OpenPicture(bool graphics) {
+  if (!graphics) {  // text mode shows nothing
+    static RgbPicture black;
+    black.fill(Rgb(0, 0, 0));
+    ShowPicture(canvas_, black);
   }
-  DrawPauseOverlay(pause_, picture_);
-  ShowPicture(canvas_, picture_);
+  return true;
 }
 
-void WebBackend::Fit() {
+void WebPage::Show(const Page& screen, const ColourTable& colours, const RgbPicture* overlaid) {
+  if (overlaid)
+    ShowPicture(canvas_, *overlaid);
+  else
+    DrawScreen(canvas_, screen, colours);
+}
+
+void WebPage::SetTitle(const std::string& title) {
+  SetPageTitle(title.c_str());
+}
+
+void WebPage::Capture(bool on) {
+  if (on)
+    RequestLock(canvas_);
+  else
+    ExitLock();
+}
+
+void WebPage::ReleaseAt(int, int) {}  // the browser puts the pointer back itself
+
+void WebPage::ToggleFullscreen() {
+  ToggleAreaFullscreen(canvas_);
+}
+
+FileResult WebPage::SavePng(const std::string& name, const Page& screen,
+                            const ColourTable& colours) {
+  std::vector<uint8_t> png = IndexedPngBytes(screen, colours);
+  Download(png.data(), static_cast<int>(png.size()), name.c_str());
+  return FileResult::Written;
+}
+
+FileResult WebPage::StartGif(const std::string&) {
+  return FileResult::NotHere;  // the page makes no GIFs: a screenshot instead
+}
+
+void WebPage::AddGifFrame(const Page&, const ColourTable&) {}
+void WebPage::StopGif() {}
+
+void WebPage::Fit() {
   shown_ = FitCanvas(canvas_, ratio_);
-}
-
-void WebBackend::Screenshot() {
-  if (!pc_ || pc_->VideoMode() != VideoModeGraphics) return;
-  std::vector<uint8_t> png = IndexedPngBytes(pc_->DisplayMemory(), pc_->Colours());
-  char name[32];
-  std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_++);
-  Download(png.data(), static_cast<int>(png.size()), name);
+  if (session_) session_->Redraw();
 }
 
 // --- Input ---
 
-bool WebBackend::KeyDown(const char* code, const char* key, bool shift, bool ctrl, bool alt,
-                         bool repeat) {
+bool WebPage::KeyDown(const char* code, const char* key, bool shift, bool ctrl, bool alt,
+                      bool repeat) {
+  if (!session_) return false;
+  const BrowserKeyPress b = TranslateBrowserKeyDown(code, key, shift, ctrl, alt);
+  KeyPress press;
+  press.Key = HostKeyByCode(code);
+  press.Action = b.Action;
+  press.Strokes = b.Strokes;
+  press.Repeat = repeat;
+  const bool taken = session_->KeyDown(press);
+  Wake();
+  return taken;
+}
+
+bool WebPage::KeyUp(const char* code) {
+  if (!session_) return false;
   const HostKey position = HostKeyByCode(code);
-  uint8_t bit = ModifierKeyBit(position);
-  if (bit != 0) {
-    heldModifiers_ = static_cast<uint8_t>(heldModifiers_ | bit);
-    if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-    return true;  // Alt must not open the browser's menu
-  }
-  BrowserKeyPress press = TranslateBrowserKeyDown(code, key, shift, ctrl, alt);
-  const HostEvent event = KeyEventOf(press.Action, position == HostKey::Escape);
-  // A held key repeats: it neither toggles the pause nor closes the card.
-  const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
-  if (repeat && (pauseKey || Frozen(pause_))) return press.Action != KeyAction::Nothing;
-  if (!Pausing(event)) return true;  // pausing took it
-  switch (press.Action) {
-    case KeyAction::Nothing:
-      return false;  // the browser's, then
-    case KeyAction::Stroke:
-    case KeyAction::AwaitText:
-      for (const KeyStroke& k : press.Strokes)
-        queue_.Key(k);
-      return true;
-    case KeyAction::ToggleFullscreen:
-      if (!repeat) ToggleFullscreen(canvas_);
-      return true;
-    case KeyAction::Screenshot:
-    case KeyAction::ToggleGif:  // the page has no GIFs: a screenshot, as before
-      if (!repeat) Screenshot();
-      return true;
-    case KeyAction::ReleaseMouse:
-      ExitLock();
-      return true;
-    case KeyAction::ShowHelp:
-    case KeyAction::TogglePause:
-      return true;  // taken by Pausing
-    case KeyAction::StepFrame:
-    case KeyAction::Slower:
-    case KeyAction::Faster:
-      return true;  // the window's; the page keeps them from the game and the browser
-  }
-  return false;
+  session_->KeyUp(position);
+  return ModifierKeyBit(position) != 0;
 }
 
-bool WebBackend::KeyUp(const char* code) {
-  uint8_t bit = ModifierKeyBit(HostKeyByCode(code));
-  if (bit == 0) return false;
-  heldModifiers_ = static_cast<uint8_t>(heldModifiers_ & ~bit);
-  if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-  return true;
+void WebPage::PointerDown(int button, double x, double y) {
+  if (!session_) return;
+  PointerMove(x, y, 0, 0);
+  session_->ButtonDown(ButtonBit(button));
+  Wake();
 }
 
-void WebBackend::PointerDown(int button, double x, double y) {
-  uint16_t bit = ButtonBit(button);
-  if (bit == 0) return;
-  if (!Pausing(HostEvent::Click)) {  // it closed the help card, or the game is paused
-    swallowedButtons_ |= bit;
-    return;
-  }
-  if (!locked_ && !lockRefused_) {  // a click locks the pointer, and only that
-    RequestLock(canvas_);
-    swallowedButtons_ |= bit;
-    PointerMove(x, y, 0, 0);
-    return;
-  }
-  hostButtons_ = static_cast<uint16_t>(hostButtons_ | bit);
-  if (!frozen_) queue_.Buttons(hostButtons_);
+void WebPage::PointerUp(int button) {
+  if (session_) session_->ButtonUp(ButtonBit(button));
 }
 
-void WebBackend::PointerUp(int button) {
-  uint16_t bit = ButtonBit(button);
-  if ((swallowedButtons_ & bit) != 0) {
-    swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
-    return;
-  }
-  if ((hostButtons_ & bit) == 0) return;
-  hostButtons_ = static_cast<uint16_t>(hostButtons_ & ~bit);
-  if (!frozen_) queue_.Buttons(hostButtons_);
-}
-
-void WebBackend::PointerMove(double x, double y, double dx, double dy) {
-  if (frozen_) return;
-  if (locked_) {  // in CSS pixels, as the browser reports the motion
-    MouseMotion::Step s = motion_.Move(static_cast<int>(dx), static_cast<int>(dy),
-                                       static_cast<int>(shown_.W / ratio_ + 0.5),
-                                       static_cast<int>(shown_.H / ratio_ + 0.5));
-    queue_.Motion(s.Dx, s.Dy);
+void WebPage::PointerMove(double x, double y, double dx, double dy) {
+  if (!session_) return;
+  if (session_->Captured()) {  // in CSS pixels, as the browser reports the motion
+    session_->PointerMotion(static_cast<int>(dx), static_cast<int>(dy),
+                            static_cast<int>(shown_.W / ratio_ + 0.5),
+                            static_cast<int>(shown_.H / ratio_ + 0.5));
     return;
   }
   // The spot under the pointer, in the canvas's device pixels.
   if (std::optional<DriverSpot> spot =
           SpotUnder(shown_, static_cast<int>(x * ratio_), static_cast<int>(y * ratio_)))
-    queue_.Place(spot->X, spot->Y);
+    session_->PointerAt(spot->X, spot->Y);
 }
 
-void WebBackend::PointerLockChanged(bool locked) {
-  if (locked == locked_) return;
-  locked_ = locked;
-  motion_.Reset();
-  if (!locked) Release();
+void WebPage::PointerLockChanged(bool locked) {
+  if (session_) session_->CaptureChanged(locked);
 }
 
-void WebBackend::PointerLockRefused() {
-  lockRefused_ = true;
-  swallowedButtons_ = 0;
+void WebPage::PointerLockRefused() {
+  if (session_) session_->CaptureRefused();
 }
 
-void WebBackend::Release() {
-  hostButtons_ = 0;
-  if (!frozen_) queue_.Buttons(0);
+void WebPage::FocusGained() {
+  if (!session_) return;
+  session_->FocusGained();
+  Wake();
 }
 
-void WebBackend::FocusGained() {
-  Pausing(HostEvent::FocusGained);
-}
-
-void WebBackend::FocusLost() {  // keys let go elsewhere are never seen here
-  ExitLock();
-  Release();
-  heldModifiers_ = 0;
-  if (!frozen_) queue_.Flags(0);
-  Pausing(HostEvent::FocusLost);
-}
-
-bool WebBackend::Pausing(HostEvent e) {
-  const PauseState before = pause_;
-  const bool passes = PauseOnEvent(pause_, e);
-  const bool frozen = Frozen(pause_);
-  if (frozen != frozen_) {
-    frozen_ = frozen;
-    pacer_.Hold(frozen, emscripten_get_now());
-    if (frozen) {  // the page needs no frame callbacks: events wake it
-      emscripten_pause_main_loop();
-    } else {
-      emscripten_resume_main_loop();
-      // What changed meanwhile reaches the game now.
-      queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
-      queue_.Buttons(hostButtons_);
-    }
-  }
-  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown) {
-    Draw();
-    UpdateTitle(false);
-  }
-  return passes;
-}
-
-// The counts at most once a second; the title only when its text changes.
-void WebBackend::UpdateTitle(bool recount) {
-  if (title_.Update(recount ? crafts_ : nullptr, pacer_.Nanoseconds(emscripten_get_now()),
-                    Frozen(pause_), !pause_.HelpSeen))
-    SetTitle(title_.Text().c_str());
-}
-
-void WebBackend::FrameStart(PC& pc, uint32_t) {
-  queue_.ApplyTo(pc);
-}
-
-void WebBackend::FrameEnd(PC&, uint32_t) {}
-
-// --- Time ---
-
-void WebBackend::WaitForTick(PC& pc) {
-  pacer_.TakeNextTick(emscripten_get_now());
-  pc.DeliverTick();
-}
-
-uint64_t WebBackend::Nanoseconds() {
-  return pacer_.Nanoseconds(emscripten_get_now());
-}
-
-TimeOfDay WebBackend::Clock() {
-  return HostTimeOfDay();
+void WebPage::FocusLost() {
+  if (session_) session_->FocusLost();
 }

@@ -203,6 +203,11 @@ TEST_F(Watching, SeekingAndSteppingLandOnTheScreensOfPlayingStraightToTheFrame) 
     ASSERT_EQ(shots[i].size(), 64000u) << keys[i].key;
     EXPECT_EQ(DifferingOutsideTheClockLines(shots[i], straight[i]), 0)
         << keys[i].key << " to frame " << frames[i];
+    // From the first seek back on, every frame has run on the runner's clock
+    // from a fresh start: the clock lines too are the runner's.
+    if (i >= 1) {
+      EXPECT_TRUE(shots[i] == straight[i]) << keys[i].key << " to frame " << frames[i];
+    }
   }
 }
 

@@ -72,6 +72,24 @@ TEST(HostPicture, RectanglesBlendAndAreCutAtTheEdges) {
   EXPECT_EQ(InkOf(pic, kInk).size(), 4u);
 }
 
+TEST(HelpCard, AHostWithoutGifsListsTheSameKeysWithoutTheGif) {
+  const auto withGifs = HelpCardEntries(true);
+  const auto without = HelpCardEntries(false);
+  ASSERT_EQ(withGifs.size(), without.size());
+  int differing = 0;
+  for (size_t i = 0; i < without.size(); ++i) {
+    EXPECT_STREQ(without[i].Input, withGifs[i].Input);
+    EXPECT_EQ(std::string(without[i].Effect).find("GIF"), std::string::npos) << without[i].Effect;
+    differing += std::string(without[i].Effect) != withGifs[i].Effect;
+  }
+  EXPECT_EQ(differing, 1);
+  RgbPicture a{};
+  RgbPicture b{};
+  DrawHelpCard(a, true);
+  DrawHelpCard(b, false);
+  EXPECT_NE(a, b) << "the card shows which";
+}
+
 TEST(HelpCard, EveryLineFitsInsideTheCardAndTheCardInsideThePicture) {
   HelpCardBox b = HelpCardPlace();
   EXPECT_GE(b.X, 0);

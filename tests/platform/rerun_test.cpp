@@ -78,10 +78,11 @@ TEST(Rerun, TheWatchersEscEndsTheReplayAndTheSessionsOwnEscIsLeftToHim) {
   } cases[] = {
       // Each Esc and seek comes at the start of the frame after the last one counted.
       {"Esc while the recording plays", "seed 5\n10 key s\n300 mouse 9 9\n", {{40, 0, true}}, 41},
+      // A seek back is taken between two frames: no frame is begun and given up.
       {"Esc after a seek back",
        "seed 5\n10 key s\n300 mouse 9 9\n",
        {{90, 20}, {7, 0, true}},
-       91 + 20 + 8},
+       90 + 20 + 8},
       // The recorded session ended with Esc in frame 100: the replay stops
       // before it, and the game goes on until the watcher's Esc.
       {"the session's own Esc",

@@ -2,69 +2,65 @@
 
 #include <sstream>
 
+#include "platform/session/host_session.h"
 #include "shell/dos.h"
+#include "support/fake_view.h"
 
 namespace watch {
 
-Host::Host(Script recording, std::vector<Step> plan)
-    : HeadlessBackend(true), watch_(std::move(recording)), plan_(std::move(plan)) {}
+namespace {
 
-void Host::Present(PC& pc) {
-  if (watch_.Shows(pc.Frame())) watch_.Shown(pc.Frame());
+void Press(HostSession& s, HostKey key) {
+  s.KeyDown(PressOf(key, TranslateKeyDown(key, 0, {}), false));
 }
 
-void Host::FrameStart(PC& pc, uint32_t frame) {
-  ++framesRun_;
-  if (!watch_.Fast()) {
-    if (next_ == plan_.size()) {
-      watch_.AskEsc();
-    } else if (liveFrames_ >= plan_[next_].After) {
-      const Step& s = plan_[next_++];
-      if (s.Esc) {
-        watch_.AskEsc();
-      } else {
-        watch_.AskFrame(s.To);
-        landing_ = true;
-      }
-      liveFrames_ = 0;
-    }
-  }
-  watch_.StartFrame(pc, frame, Nanoseconds());
-  if (landing_ && !watch_.Fast()) {  // the frame asked for is the one shown
-    landing_ = false;
-    landings_.push_back(Landing{frame - 1, pc.DisplayMemory()});
-  }
-  if (!watch_.Fast()) ++liveFrames_;
-}
-
-void Host::FrameEnd(PC& pc, uint32_t frame) {
-  const ReplayWatch::End e = watch_.EndFrame(frame);
-  if (e.FastEnded && landing_) {
-    landing_ = false;
-    landings_.push_back(Landing{frame, pc.DisplayMemory()});
-  }
-}
-
-void Host::Attach(std::optional<uint32_t> again) {
-  if (!again) return;
-  RestartClock();
-  watch_.RunAgainTo(*again, 0);
-}
+}  // namespace
 
 Result Watch(const std::filesystem::path& dir, const Script& recording,
              const std::vector<Step>& plan, const std::string& arg) {
-  Host host(recording, plan);
   std::ostringstream out;
   Dos dos(dir, out, arg);
-  RunSetup setup;
+  SessionSetup setup;
   setup.Seed = recording.Seed;
-  Reruns runs(host, dos, setup);
+  setup.Replay = recording;
+  fake::View view;
+  HostSession session(view, dos, std::move(setup), 0);
+  view.Session = &session;
+  Press(session, HostKey::F9);  // paused from the start: the frames go one by one
+
   Result r;
-  r.Code = runs.Run([&](PC&, Game&, std::optional<uint32_t> again) { host.Attach(again); });
+  size_t next = 0;
+  uint32_t live = 0;
+  bool landing = false;
+  bool escaped = false;
+  uint64_t now = 0;
+  while (!session.Ended()) {
+    const ReplayWatch& w = session.Watch();
+    if (!escaped && !w.Fast() && !w.Asked()) {
+      if (landing) {
+        landing = false;
+        live = 0;
+        r.Landings.push_back(Landing{session.ShownFrame(), view.Screen});
+      }
+      if (next == plan.size() || (live >= plan[next].After && plan[next].Esc)) {
+        Press(session, HostKey::Escape);  // resumes, and ends the replay or the game
+        escaped = true;
+      } else if (live >= plan[next].After) {
+        session.SeekTo(plan[next++].To);
+        landing = true;
+      } else {
+        if (!session.Frozen()) Press(session, HostKey::F9);  // the replay's end resumed
+        Press(session, HostKey::F6);
+        ++live;
+      }
+    }
+    if (std::optional<uint64_t> wake = session.WakeAt(); wake && *wake > now) now = *wake;
+    session.Advance(now);
+  }
+  r.Code = session.ExitCode();
   r.Out = out.str();
-  r.Landings = host.Landings();
-  r.Again = runs.Again();
-  r.FramesRun = host.FramesRun();
+  r.Again = session.RunsAgain();
+  r.FramesRun = session.FramesRun();
   return r;
 }
 

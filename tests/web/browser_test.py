@@ -47,6 +47,13 @@ SCREEN_CASES = [
 
 TICKS_PER_SECOND = 1193182 / 65536
 
+# The recording the replay tests watch: the long battle of the build comparison,
+# which carries its seed as the window's recordings do. Served beside the page
+# under this name.
+RECORDING_NAME = 'recording.txt'
+RECORDING_SEED = 2026
+RECORDING_LAST = 1972  # its last event's frame
+
 
 def chromium_options(user_dir):
     o = webdriver.ChromeOptions()
@@ -71,6 +78,8 @@ class Page:
         for _, script, _ in SCREEN_CASES:  # served by their file names
             if script:
                 shutil.copy(os.path.join(OPTIONS.tests, script), self.dir)
+        self.recording = os.path.join(self.dir, RECORDING_NAME)
+        shutil.copy(os.path.join(OPTIONS.tests, 'crossbuild/battle.txt'), self.recording)
 
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
@@ -491,6 +500,84 @@ class LivePlay(unittest.TestCase):
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
         self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
+
+
+class HostKeysAndReplays(unittest.TestCase):
+    """The window's host keys in the page: the pace, one frame, replays and seeking."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def key(self, k):
+        ActionChains(self.page.driver).send_keys(k).perform()
+
+    def test_f8_doubles_the_pace_and_f6_while_paused_runs_exactly_one_frame(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.key(Keys.F8)
+        p.wait_for('document.title.indexOf("\u00d72") >= 0')
+        time.sleep(1)
+        frames0, t0 = p.js('return kestrom.frame'), time.time()
+        time.sleep(6)
+        frames1, t1 = p.js('return kestrom.frame'), time.time()
+        rate = (frames1 - frames0) / (t1 - t0)
+        print('\nat \u00d72: %.2f frames a second' % rate, file=sys.stderr)
+        self.assertGreaterEqual(rate, 4 * TICKS_PER_SECOND - 2)
+        self.assertLessEqual(rate, 4 * TICKS_PER_SECOND + 1)
+
+        self.key(Keys.F9)
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        time.sleep(0.2)
+        frame = p.js('return kestrom.frame')
+        for n in (1, 2):
+            self.key(Keys.F6)
+            p.wait_for('kestrom.frame >= %d' % (frame + n))
+            time.sleep(0.3)
+            self.assertEqual(p.js('return kestrom.frame'), frame + n)
+        self.assertIn('paused', p.js('return document.title'))
+
+    def seek_and_compare(self, seeks):
+        """Each seek key, then the screen it lands on against the runner's --dump."""
+        p = self.page
+        p.wait_for('window.kestrom && kestrom.frame >= 2')
+        self.key(Keys.F9)
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        landings = []
+        for k, target in seeks:
+            self.key(k)
+            p.wait_for('!kestrom.seeking && kestrom.frame === %d' % target, timeout=60)
+            landings.append((target, p.screen()))
+        dumps = []
+        for target, _ in landings:
+            dumps += ['--dump', '%d:HOME/dump%d.raw' % (target, target)]
+        files = run_runner(RECORDING_SEED, p.recording, RECORDING_LAST + 1, *dumps)[1]
+        for target, screen in landings:
+            native = files['dump%d.raw' % target]
+            differing = sum(a != b for a, b in zip(screen, native))
+            self.assertEqual(differing, 0, 'frame %d: %d of 64,000 pixels differ' %
+                             (target, differing))
+
+    SEEKS = [(Keys.HOME, 1), (Keys.END, RECORDING_LAST), (Keys.ARROW_LEFT, RECORDING_LAST - 364),
+             (Keys.PAGE_UP, 1), (Keys.ARROW_RIGHT, 365)]
+
+    def test_a_replay_served_beside_the_page_lands_on_the_runners_screens(self):
+        p = self.page
+        p.driver.get(p.url + '?replay=' + RECORDING_NAME)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.assertIn('replay', p.js('return document.title'))
+        self.seek_and_compare(self.SEEKS)
+
+    def test_a_recording_the_player_chooses_lands_on_the_runners_screens(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.driver.find_element('id', 'replayFile').send_keys(p.recording)
+        p.wait_for('document.title.indexOf("replay") >= 0')
+        self.seek_and_compare(self.SEEKS[1:3])
 
 
 if __name__ == '__main__':

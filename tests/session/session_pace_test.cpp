@@ -1,15 +1,21 @@
-#include "platform/web/frame_pacer.h"
-
+// The session's clock paced by a host that calls in once per display frame,
+// as the page's browser does: the game's own WaitFrame, two frames a tick,
+// the waits it measures, a stalled host and a pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "lib/gl_speed.h"
+#include "platform/session/session_clock.h"
 
 namespace {
 
-// The web backend's time, on a clock the test moves: the game's own
-// WaitFrame paced by a browser that calls in once per display frame.
+uint64_t Ns(double ms) {
+  return static_cast<uint64_t>(ms * 1e6 + 0.5);
+}
+
+// The session's time, on a clock the test moves: the game's own WaitFrame
+// paced by a host that calls in once per display frame.
 class PacedHost : public Backend {
  public:
   void VideoModeChanged(PC&, uint8_t) override {}
@@ -17,19 +23,30 @@ class PacedHost : public Backend {
   void FrameStart(PC&, uint32_t) override {}
   void FrameEnd(PC&, uint32_t) override {}
   void WaitForTick(PC& pc) override {
-    pacer.TakeNextTick(nowMs);
+    At(nowMs);
+    clock.TakeTick();
     pc.DeliverTick();
   }
-  uint64_t Nanoseconds() override { return pacer.Nanoseconds(nowMs); }
+  uint64_t Nanoseconds() override {
+    At(nowMs);
+    return clock.Nanoseconds();
+  }
   TimeOfDay Clock() override { return {}; }
+  SessionClock& At(double ms) {
+    clock.SetReal(Ns(ms));
+    return clock;
+  }
 
   double nowMs = 0;
-  FramePacer pacer{0};
+  SessionClock clock{0};
 };
 
-class FramePacerTest : public ::testing::Test {
+class SessionPace : public ::testing::Test {
  protected:
-  FramePacerTest() : pc(host) { InstallTimer(speed, pc); }
+  SessionPace() : pc(host) {
+    host.clock.NewRun();
+    InstallTimer(speed, pc);
+  }
 
   // The browser's callbacks every displayMs until endMs; each frame's work
   // takes workMs before its WaitFrame(2). Returns the frames run.
@@ -39,10 +56,10 @@ class FramePacerTest : public ::testing::Test {
     for (double t = host.nowMs; t < endMs;
          t = std::ceil(std::max(host.nowMs, t + 1) / displayMs) * displayMs) {
       host.nowMs = std::max(host.nowMs, t);
-      for (uint64_t n = host.pacer.TicksToDeliver(host.nowMs); n > 0; --n)
+      for (uint64_t n = host.At(host.nowMs).TicksToDeliver(); n > 0; --n)
         pc.DeliverTick();
       int inCallback = 0;
-      while (inCallback < 2 && host.pacer.FrameMayStart(host.nowMs)) {
+      while (inCallback < 2 && host.At(host.nowMs).FrameMayStart()) {
         host.nowMs += workMs;
         WaitFrame(speed, pc, 2);
         ++inCallback;
@@ -63,7 +80,7 @@ class FramePacerTest : public ::testing::Test {
 
 constexpr double kTickMs = 65536.0 / 1193182.0 * 1000.0;  // 54.925 ms
 
-TEST_F(FramePacerTest, FastFramesPassTwoPerTickAndTheWaitIsTheTimeLeftOfTheTick) {
+TEST_F(SessionPace, FastFramesPassTwoPerTickAndTheWaitIsTheTimeLeftOfTheTick) {
   // Ten seconds at 60 display frames a second, 2 ms of work a frame.
   int frames = Run(1000.0 / 60, 2, 10000);
   const int ticks = static_cast<int>(10000 / kTickMs);  // 182
@@ -78,7 +95,7 @@ TEST_F(FramePacerTest, FastFramesPassTwoPerTickAndTheWaitIsTheTimeLeftOfTheTick)
   }
 }
 
-TEST_F(FramePacerTest, SlowFramesRunAsFastAsTheyCanWithoutWaiting) {
+TEST_F(SessionPace, SlowFramesRunAsFastAsTheyCanWithoutWaiting) {
   // 40 ms of work a frame: more than half a tick, so no wait ever finds the tick still ahead.
   int frames = Run(1000.0 / 60, 40, 10000);
   EXPECT_GE(frames, 240);  // 10 s / 40 ms, less the callbacks' rounding
@@ -87,52 +104,57 @@ TEST_F(FramePacerTest, SlowFramesRunAsFastAsTheyCanWithoutWaiting) {
   EXPECT_LE(maxInCallback, 2);
 }
 
-TEST_F(FramePacerTest, AHiddenPageComesBackWithoutCatchingUp) {
+TEST_F(SessionPace, AHiddenPageComesBackWithoutCatchingUp) {
   Run(1000.0 / 60, 1, 1000);
   // No callbacks for a minute: the backlog counts as one tick, and the pace goes on.
   host.nowMs = 61000;
-  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 1u);
-  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 0u);
+  EXPECT_EQ(host.At(host.nowMs).TicksToDeliver(), 1u);
+  EXPECT_EQ(host.At(host.nowMs).TicksToDeliver(), 0u);
   int frames = Run(1000.0 / 60, 1, 62000);
   EXPECT_GE(frames, 34);
   EXPECT_LE(frames, 40);
 }
 
-TEST_F(FramePacerTest, APauseStopsThePcsTimeAndThePaceGoesOnAfterIt) {
+TEST_F(SessionPace, APauseStopsThePcsTimeAndThePaceGoesOnAfterIt) {
   Run(1000.0 / 60, 1, 1000);
-  const uint64_t ticks = host.pacer.Delivered();
-  const uint64_t clock = host.pacer.Nanoseconds(host.nowMs);
-  host.pacer.Hold(true, host.nowMs);
+  const uint64_t ticks = host.clock.Delivered();
+  const uint64_t clock = host.At(host.nowMs).Nanoseconds();
+  host.At(host.nowMs).Freeze(true);
   host.nowMs += 30000;  // half a minute paused: no tick, the game's clock stands
-  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 0u);
-  EXPECT_EQ(host.pacer.Nanoseconds(host.nowMs), clock);
-  host.pacer.Hold(false, host.nowMs);
-  EXPECT_EQ(host.pacer.Nanoseconds(host.nowMs), clock);
-  EXPECT_EQ(host.pacer.TicksToDeliver(host.nowMs), 0u);
+  EXPECT_EQ(host.At(host.nowMs).TicksToDeliver(), 0u);
+  EXPECT_EQ(host.At(host.nowMs).Nanoseconds(), clock);
+  host.At(host.nowMs).Freeze(false);
+  EXPECT_EQ(host.At(host.nowMs).Nanoseconds(), clock);
+  EXPECT_EQ(host.At(host.nowMs).TicksToDeliver(), 0u);
   // The next second after it runs as the one before did: two frames a tick.
   int frames = Run(1000.0 / 60, 1, host.nowMs + 1000);
-  EXPECT_EQ(host.pacer.Delivered() - ticks, 18u);
+  EXPECT_EQ(host.clock.Delivered() - ticks, 18u);
   EXPECT_GE(frames, 35);
   EXPECT_LE(frames, 38);
 }
 
-TEST(FramePacer, TheGamesClockNeverRunsBeforeTheTickItTook) {
-  FramePacer p(1000);  // the page's clock stood at 1 s when the game started
-  EXPECT_EQ(p.TicksToDeliver(1000 + kTickMs - 0.01), 0u);
-  EXPECT_EQ(p.TicksToDeliver(1000 + kTickMs + 0.01), 1u);
+TEST(SessionClockPace, TheGamesClockNeverRunsBeforeTheTickItTook) {
+  SessionClock p(Ns(1000));  // the host's clock stood at 1 s when the game started
+  p.NewRun();
+  auto at = [&p](double ms) -> SessionClock& {
+    p.SetReal(Ns(ms));
+    return p;
+  };
+  EXPECT_EQ(at(1000 + kTickMs - 0.01).TicksToDeliver(), 0u);
+  EXPECT_EQ(at(1000 + kTickMs + 0.01).TicksToDeliver(), 1u);
   EXPECT_EQ(p.Delivered(), 1u);
-  EXPECT_TRUE(p.FrameMayStart(1000 + kTickMs + 1));
+  EXPECT_TRUE(at(1000 + kTickMs + 1).FrameMayStart());
   // A wait with no tick due takes tick 2 ahead of the clock.
-  p.TakeNextTick(1000 + kTickMs + 1);
+  at(1000 + kTickMs + 1).TakeTick();
   EXPECT_EQ(p.Delivered(), 2u);
-  EXPECT_FALSE(p.FrameMayStart(1000 + kTickMs + 2));
-  EXPECT_EQ(p.Nanoseconds(1000 + kTickMs + 2), 109850802u);  // tick 2's time
-  EXPECT_TRUE(p.FrameMayStart(1000 + 2 * kTickMs + 0.01));
-  EXPECT_EQ(p.Nanoseconds(1000 + 3 * kTickMs), static_cast<uint64_t>(3 * kTickMs * 1e6 + 0.5));
+  EXPECT_FALSE(at(1000 + kTickMs + 2).FrameMayStart());
+  EXPECT_EQ(at(1000 + kTickMs + 2).Nanoseconds(), 109850802u);  // tick 2's time
+  EXPECT_TRUE(at(1000 + 2 * kTickMs + 0.01).FrameMayStart());
+  EXPECT_EQ(at(1000 + 3 * kTickMs).Nanoseconds(), Ns(3 * kTickMs));
   // A wait that finds ticks come due takes them at once, as one.
-  p.TakeNextTick(1000 + 5 * kTickMs + 0.01);
+  at(1000 + 5 * kTickMs + 0.01).TakeTick();
   EXPECT_EQ(p.Delivered(), 5u);
-  EXPECT_EQ(p.TicksToDeliver(1000 + 5 * kTickMs + 0.02), 0u);
+  EXPECT_EQ(at(1000 + 5 * kTickMs + 0.02).TicksToDeliver(), 0u);
 }
 
 }  // namespace

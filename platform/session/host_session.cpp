@@ -1,0 +1,481 @@
+#include "platform/session/host_session.h"
+
+#include <cstdio>
+
+#include "platform/replay.h"
+
+namespace {
+
+// The frames of a seek that one call of Advance runs, so that the host keeps
+// answering during a long one.
+constexpr int kSeekFramesPerCall = 256;
+
+}  // namespace
+
+KeyPress PressOf(HostKey key, const KeyResult& r, bool repeat) {
+  KeyPress p;
+  p.Key = key;
+  p.Action = r.Action;
+  p.Repeat = repeat;
+  if (r.Action == KeyAction::Stroke) p.Strokes.push_back(r.Stroke);
+  if (r.Action == KeyAction::AwaitText) p.TextScan = r.Stroke.Scan;
+  return p;
+}
+
+HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uint64_t nowNs)
+    : view_(view),
+      first_(dos),
+      setup_(std::move(setup)),
+      clock_(nowNs),
+      overlaid_(std::make_unique<RgbPicture>()) {
+  pause_.AutoPause = setup_.AutoPause;
+  if (setup_.Replay) watch_ = ReplayWatch(std::move(*setup_.Replay));
+  setup_.Replay.reset();
+  StartRun(std::nullopt);
+  UpdateTitle(false, true);
+}
+
+HostSession::~HostSession() {
+  StopGif();
+}
+
+// --- The runs ---
+
+void HostSession::StartRun(std::optional<uint32_t> again) {
+  Running next;
+  if (again)
+    next.OwnDos = std::make_unique<Dos>(first_.DataDir(), first_.HomeDir(), first_.Out(), "");
+  next.Pc = std::make_unique<PC>(*this);
+  next.Pc->SeedOverride = setup_.Seed;
+  next.Pc->Mouse().Installed = setup_.MouseInstalled;
+  next.Pc->QuitRequested = quit_;
+  next.TheGame = std::make_unique<Game>(*next.Pc, next.OwnDos ? *next.OwnDos : first_);
+  run_ = std::move(next);
+  clock_.NewRun();
+  frame_ = 0;
+  if (!again) return;
+  // A seek back: the recording from its start, at headless speed up to the frame.
+  ++again_;
+  watch_.RunAgainTo(*again);
+  clock_.BeginFast();
+}
+
+void HostSession::StartSeek() {
+  if (!run_.Steps.Started || !watch_.Asked()) return;
+  if (pause_.AtReplayEnd && watch_.AskedFrame() != watch_.Recording().LastFrame()) {
+    pause_.AtReplayEnd = false;  // away from the end
+    ShowScreen();
+  }
+  const bool wasFast = watch_.Fast();
+  if (std::optional<uint32_t> back = watch_.StartSeek(run_.Pc->Frame() + 1)) {
+    StartRun(*back);
+  } else if (watch_.Fast() && !wasFast) {
+    clock_.BeginFast();
+  }
+  UpdateTitle(false, true);
+}
+
+bool HostSession::Step() {
+  StartSeek();
+  return StepProgram(*run_.TheGame, run_.Steps);
+}
+
+bool HostSession::Advance(uint64_t nowNs) {
+  clock_.SetReal(nowNs);
+  if (run_.Steps.Ended) return false;
+  // The start-up is no frame: it runs at once, paused or not.
+  if (!run_.Steps.Started) StepProgram(*run_.TheGame, run_.Steps);
+  StartSeek();
+  if (watch_.Fast()) {
+    for (int i = 0; i < kSeekFramesPerCall && watch_.Fast(); ++i) {
+      if (!Step()) break;
+    }
+  } else if (frozen_) {
+    // Paused: F6 lets one frame through.
+    if (stepAsked_) {
+      stepAsked_ = false;
+      Step();
+    }
+  } else {
+    for (uint64_t n = clock_.TicksToDeliver(); n > 0; --n)
+      run_.Pc->DeliverTick();
+    for (int i = 0; i < 2 && !frozen_ && !watch_.Fast() && clock_.FrameMayStart(); ++i) {
+      if (!Step()) break;
+    }
+  }
+  UpdateTitle(true);
+  if (dirty_) ShowScreen();
+  return !run_.Steps.Ended;
+}
+
+std::optional<uint64_t> HostSession::WakeAt() const {
+  if (run_.Steps.Ended) return std::nullopt;
+  if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
+    return clock_.Real();
+  if (frozen_) return std::nullopt;
+  return clock_.FrameDueAt();
+}
+
+// --- The screen ---
+
+void HostSession::VideoModeChanged(PC& pc, uint8_t mode) {
+  graphics_ = mode == VideoModeGraphics;
+  if (!graphics_) StopGif();
+  if (!view_.OpenPicture(graphics_)) {
+    pc.QuitRequested = true;
+    return;
+  }
+  if (graphics_) UpdateTitle(false, true);
+}
+
+void HostSession::Present(PC& pc) {
+  if (!watch_.Shows(pc.Frame())) return;  // a frame of a seek: run, not shown
+  shownFrame_ = pc.Frame();
+  watch_.Shown(shownFrame_);
+  screen_ = pc.DisplayMemory();
+  colours_ = pc.Colours();
+  dirty_ = true;
+  if (gifOpen_) view_.AddGifFrame(screen_, colours_);
+}
+
+// The last screen, with what the host shows over it; the game's own pages
+// and display memory never hold the host's pictures.
+void HostSession::ShowScreen() {
+  dirty_ = false;
+  if (!graphics_) return;
+  if (!Frozen()) return view_.Show(screen_, colours_, nullptr);
+  ScreenToRgb(screen_, colours_, *overlaid_);
+  DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  view_.Show(screen_, colours_, overlaid_.get());
+}
+
+// The screen as kestrom-NNNN.png; an existing file is never replaced.
+void HostSession::Screenshot() {
+  if (!graphics_) return;
+  for (; nextScreenshot_ <= 9999; ++nextScreenshot_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrom-%04d.png", nextScreenshot_);
+    const FileResult r = view_.SavePng(name, screen_, colours_);
+    if (r == FileResult::Exists) continue;
+    ++nextScreenshot_;
+    if (r == FileResult::Written && setup_.Recording)
+      setup_.Recording->Screenshot(name, shownFrame_);
+    return;
+  }
+  Note("no free screenshot name left");
+}
+
+// Shift+F12: the screen from the next frame on as kestrom-NNNN.gif, until
+// Shift+F12 again or the end; a host without GIFs takes a screenshot.
+void HostSession::ToggleGif() {
+  if (gifOpen_) return StopGif();
+  if (!setup_.MakesGifs) return Screenshot();
+  for (; nextGif_ <= 9999; ++nextGif_) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrom-%04d.gif", nextGif_);
+    const FileResult r = view_.StartGif(name);
+    if (r == FileResult::Exists) continue;
+    if (r == FileResult::NotHere) return Screenshot();
+    if (r == FileResult::Written) {
+      ++nextGif_;
+      gifOpen_ = true;
+    }
+    return;
+  }
+  Note("no free GIF name left");
+}
+
+void HostSession::StopGif() {
+  if (!gifOpen_) return;
+  gifOpen_ = false;
+  view_.StopGif();
+}
+
+void HostSession::Note(const std::string& line) {
+  if (setup_.Log) *setup_.Log << "kestrom: " << line << "\n";
+}
+
+// --- Pause and the title ---
+
+bool HostSession::Pausing(HostEvent e) {
+  const PauseState before = pause_;
+  const bool passes = PauseOnEvent(pause_, e);
+  const bool frozen = Frozen();
+  if (frozen != frozen_) {
+    frozen_ = frozen;
+    clock_.Freeze(frozen);
+    if (frozen) {
+      if (setup_.Recording) setup_.Recording->Flush();
+    } else {
+      stepAsked_ = false;  // F6 counts only while paused
+      // What changed meanwhile reaches the game now.
+      queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+      queue_.Buttons(captured_ ? hostButtons_ : 0);
+    }
+  }
+  if (pause_.Paused != before.Paused || pause_.HelpShown != before.HelpShown ||
+      pause_.AtReplayEnd != before.AtReplayEnd) {
+    ShowScreen();
+    UpdateTitle(false, true);
+  }
+  return passes;
+}
+
+// The counts at most once a second; the title only when its text changes,
+// and while a replay runs on, at most ten times a second.
+void HostSession::UpdateTitle(bool recount, bool now) {
+  const uint64_t at = clock_.Real();
+  TitleState state;
+  state.Speed = clock_.Speed();
+  state.Paused = Frozen();
+  state.HelpHint = !pause_.HelpSeen;
+  if (watch_.Watching()) {
+    state.Seeking = watch_.Fast();
+    state.ReplayFrame = state.Seeking ? frame_ : shownFrame_;
+    state.AtEnd = !state.Seeking && shownFrame_ == watch_.Recording().LastFrame();
+  }
+  title_.Update(recount && run_.TheGame ? &run_.TheGame->world.crafts : nullptr, at, state);
+  if (title_.Text() == titleShown_) return;
+  if (!now && !frozen_ && watch_.Watching() && at - titledAt_ < 100000000u) return;
+  titleShown_ = title_.Text();
+  titledAt_ = at;
+  view_.SetTitle(titleShown_);
+}
+
+// --- Input ---
+
+void HostSession::Capture() {
+  if (captured_ || captureRefused_) return;
+  view_.Capture(true);
+}
+
+void HostSession::CaptureChanged(bool captured) {
+  if (captured == captured_) return;
+  captured_ = captured;
+  motion_.Reset();
+  if (captured) return;
+  hostButtons_ = 0;
+  if (!frozen_) queue_.Buttons(0);
+}
+
+void HostSession::CaptureRefused() {
+  captureRefused_ = true;
+  swallowedButtons_ = 0;
+}
+
+void HostSession::Release() {
+  if (captured_) view_.Capture(false);
+  CaptureChanged(false);
+}
+
+void HostSession::ButtonDown(uint16_t bit) {
+  if (bit == 0) return;
+  if (!Pausing(HostEvent::Click)) {  // it closed the help card, and only that
+    swallowedButtons_ |= bit;
+    return;
+  }
+  if (watch_.Watching()) return;         // the recording's buttons, not the player's
+  if (!captured_ && !captureRefused_) {  // a click captures the mouse, and only that
+    Capture();
+    if (!captureRefused_) {  // unless the host gives none
+      swallowedButtons_ |= bit;
+      return;
+    }
+  }
+  hostButtons_ = static_cast<uint16_t>(hostButtons_ | bit);
+  if (!frozen_) queue_.Buttons(hostButtons_);
+}
+
+void HostSession::ButtonUp(uint16_t bit) {
+  if ((swallowedButtons_ & bit) != 0) {
+    swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
+    return;
+  }
+  if ((hostButtons_ & bit) == 0) return;
+  hostButtons_ = static_cast<uint16_t>(hostButtons_ & ~bit);
+  if (!frozen_) queue_.Buttons(hostButtons_);
+}
+
+void HostSession::PointerAt(int driverX, int driverY) {
+  if (frozen_ || watch_.Watching() || captured_) return;
+  queue_.Place(driverX, driverY);
+}
+
+void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) {
+  if (frozen_ || watch_.Watching() || !captured_ || shownW <= 0 || shownH <= 0) return;
+  const MouseMotion::Step s = motion_.Move(hostDx, hostDy, shownW, shownH);
+  queue_.Motion(s.Dx, s.Dy);
+}
+
+bool HostSession::KeyDown(const KeyPress& press) {
+  const uint8_t bit = ModifierKeyBit(press.Key);
+  if (bit != 0) {
+    heldModifiers_ = static_cast<uint8_t>(heldModifiers_ | bit);
+    if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+    return true;  // Alt must not open a menu of the host's
+  }
+  textScan_ = 0;
+  HostEvent event = KeyEventOf(press.Action, press.Key == HostKey::Escape);
+  // While a replay runs, its seeking keys are the host's.
+  const std::optional<Seek> seek = watch_.Watching() ? SeekOfKey(press.Key) : std::nullopt;
+  if (seek) event = HostEvent::HostKey;
+  // A host key is a moment the player may end on: the recording so far goes to its file.
+  if (setup_.Recording && event != HostEvent::OtherKey && event != HostEvent::EscKey)
+    setup_.Recording->Flush();
+  // A held key repeats: it neither toggles the pause nor closes the card, nor
+  // seeks or changes the speed again; F6 held runs a frame at each repeat.
+  const bool pauseKey = event == HostEvent::PauseKey || event == HostEvent::HelpKey;
+  if (press.Repeat && event != HostEvent::StepKey &&
+      (pauseKey || seek || Frozen() || press.Action == KeyAction::Slower ||
+       press.Action == KeyAction::Faster))
+    return press.Action != KeyAction::Nothing || seek.has_value();
+  if (!Pausing(event)) return true;  // pausing took it
+  if (seek) {
+    watch_.Ask(*seek);
+    return true;
+  }
+  switch (press.Action) {
+    case KeyAction::Nothing:
+      return false;  // the host's own, then
+    case KeyAction::Stroke:
+      if (!watch_.Watching()) {
+        for (const KeyStroke& k : press.Strokes)
+          queue_.Key(k);
+      } else if (event == HostEvent::EscKey) {
+        watch_.AskEsc();  // ends the replay as it ends the game
+      }
+      return true;
+    case KeyAction::AwaitText:
+      if (!watch_.Watching()) textScan_ = press.TextScan;
+      return true;
+    case KeyAction::StepFrame:
+      stepAsked_ = frozen_;
+      return true;
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+      clock_.SetSpeed(press.Action == KeyAction::Slower ? Slower(clock_.Speed())
+                                                        : Faster(clock_.Speed()));
+      UpdateTitle(false, true);
+      return true;
+    case KeyAction::ToggleFullscreen:
+      if (!press.Repeat) view_.ToggleFullscreen();
+      return true;
+    case KeyAction::Screenshot:
+      if (!press.Repeat) Screenshot();
+      return true;
+    case KeyAction::ToggleGif:
+      if (!press.Repeat) ToggleGif();
+      return true;
+    case KeyAction::ReleaseMouse:
+      if (captured_) {
+        Release();
+        view_.ReleaseAt(run_.Pc->Mouse().X, run_.Pc->Mouse().Y);
+      }
+      return true;
+    case KeyAction::TogglePause:
+    case KeyAction::ShowHelp:
+      return true;  // taken by Pausing
+  }
+  return false;
+}
+
+void HostSession::KeyUp(HostKey key) {
+  const uint8_t bit = ModifierKeyBit(key);
+  if (bit == 0) return;
+  heldModifiers_ = static_cast<uint8_t>(heldModifiers_ & ~bit);
+  if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+}
+
+void HostSession::Text(std::string_view utf8) {
+  if (textScan_ == 0 || frozen_) return;
+  for (const KeyStroke& k : TextStrokes(utf8, textScan_))
+    queue_.Key(k);
+}
+
+void HostSession::FocusGained() {
+  if (!pause_.HadFocus && setup_.CaptureAtFirstFocus) Capture();  // the game's from the start
+  Pausing(HostEvent::FocusGained);
+}
+
+void HostSession::FocusLost() {  // keys let go elsewhere are never seen here
+  if (setup_.Recording) setup_.Recording->Flush();
+  Release();
+  heldModifiers_ = 0;
+  if (!frozen_) queue_.Flags(0);
+  Pausing(HostEvent::FocusLost);
+}
+
+void HostSession::Quit() {
+  quit_ = true;
+  run_.Pc->QuitRequested = true;
+  Pausing(HostEvent::Quit);
+}
+
+// --- Frames ---
+
+// The replay has come to the end of its recording: the player's input counts from here.
+void HostSession::HandOver() {
+  RecordReplayed();
+  queue_ = InputQueue();
+  queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
+  queue_.Buttons(captured_ ? hostButtons_ : 0);
+  UpdateTitle(false, true);
+}
+
+// While a replay runs its recording, the new recording holds nothing back:
+// the events it played go in once, when the player's input begins or the
+// game ends.
+void HostSession::RecordReplayed() {
+  if (!setup_.Recording || replayRecorded_ || !watch_.Recording().Active()) return;
+  replayRecorded_ = true;
+  setup_.Recording->Events(watch_.Played());
+}
+
+void HostSession::FinishRecording() {
+  if (!setup_.Recording) return;
+  RecordReplayed();
+  setup_.Recording->Finish(frame_);
+}
+
+void HostSession::FrameStart(PC& pc, uint32_t frame) {
+  frame_ = frame;
+  ++framesRun_;
+  DeviceState before = DeviceState::Of(pc);
+  ReplayWatch::Input in = watch_.StartFrame(pc, frame);
+  if (in.HandOver) HandOver();
+  if (!in.Players) {
+    queue_ = InputQueue();  // the player's input waits for the recording's end
+    before = DeviceState::Of(pc);
+  } else {
+    std::vector<KeyStroke> keys = queue_.ApplyTo(pc);
+    in.Keys.insert(in.Keys.end(), keys.begin(), keys.end());
+  }
+  Recorder* recorder = setup_.Recording;
+  if (!recorder || (!in.Players && !in.Esc)) return;
+  if (!in.Players) {
+    // The Esc that ends a replay: after what the recording played.
+    RecordReplayed();
+    in.Keys = {KeyStroke{0x1B, 0x01}};
+  }
+  recorder->Frame(frame, before, DeviceState::Of(pc), in.Keys);
+  recorder->FlushIfDue(clock_.Real());
+}
+
+void HostSession::FrameEnd(PC&, uint32_t frame) {
+  const ReplayWatch::End end = watch_.EndFrame(frame);
+  if (end.FastEnded) {  // the seek has come to its target
+    clock_.EndFast();
+    title_.Recount();
+    UpdateTitle(true, true);
+  }
+  if (end.RecordingEnded) Pausing(HostEvent::ReplayEnded);
+}
+
+void HostSession::WaitForTick(PC& pc) {
+  clock_.TakeTick();
+  pc.DeliverTick();
+}
+
+TimeOfDay HostSession::Clock() {
+  return TimeOfDayAfter(setup_.StartHundredths, clock_.Nanoseconds());
+}

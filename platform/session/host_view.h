@@ -1,0 +1,40 @@
+// What a host session needs of the backend that shows it: a window, a page,
+// a fake in the tests. The backend turns its host's events into the
+// session's inputs (HostSession) and does what the session asks here.
+#pragma once
+
+#include <string>
+
+#include "platform/host_picture.h"
+#include "platform/pc.h"
+
+// How writing a file went: an existing file is never replaced.
+enum class FileResult : uint8_t { Written, Exists, Failed, NotHere };
+
+class HostView {
+ public:
+  virtual ~HostView() = default;
+
+  // The game's screen: mode 13h opens the picture, text mode closes it.
+  // False when the picture cannot be opened: the game is asked to end.
+  virtual bool OpenPicture(bool graphics) = 0;
+  // The screen to show. overlaid: the same screen with the host's pictures
+  // over it (the banner, the help card), when they show; else null.
+  virtual void Show(const Page& screen, const ColourTable& colours, const RgbPicture* overlaid) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // Captures the pointer for the game, or lets it go. The backend reports
+  // the outcome with HostSession::CaptureChanged (at once or later).
+  virtual void Capture(bool on) = 0;
+  // Ctrl+F10: lets the pointer go where the game's cursor is (driver units).
+  virtual void ReleaseAt(int driverX, int driverY) = 0;
+  virtual void ToggleFullscreen() = 0;
+
+  // The screen as the named PNG file (the player's directory, a download).
+  virtual FileResult SavePng(const std::string& name, const Page& screen,
+                             const ColourTable& colours) = 0;
+  // An animated GIF under this name from now on, its frames, its end (true
+  // when it was written). NotHere: the host makes none.
+  virtual FileResult StartGif(const std::string& name) = 0;
+  virtual void AddGifFrame(const Page& screen, const ColourTable& colours) = 0;
+  virtual void StopGif() = 0;
+};
