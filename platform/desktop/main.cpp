@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -56,36 +57,21 @@ fs::path RecordingPath(const std::string& name, const fs::path& home) {
   return fs::path(name).is_absolute() ? fs::path(name) : home / name;
 }
 
-// A recording to replay: a relative name as the shell gives it, else in the
-// player's directory.
-fs::path ReplayPath(const std::string& name, const fs::path& home) {
-  std::error_code ec;
-  if (fs::path(name).is_absolute() || fs::exists(name, ec)) return name;
-  return home / name;
-}
-
 // Reads the recording; false (with the line written) when it cannot be replayed.
-bool ReadReplay(const fs::path& path, Script& script, int& code) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "kestrom: cannot read the recording " << path.string() << "\n";
-    code = kNoReplayFile;
+bool ReadReplay(const std::string& path, Script& script, int& code) {
+  ScriptFileError error;
+  if (!ReadScriptFile(path, script, error)) {
+    std::cerr << "kestrom: " << error.Message << "\n";
+    code = error.Unreadable ? kNoReplayFile : kBadReplayFile;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!ParseScript(text.str(), script, error)) {
-    std::cerr << "kestrom: " << path.string() << ": " << error << "\n";
-    code = kBadReplayFile;
-    return false;
-  }
+  if (!script.Warning.empty()) std::cerr << "kestrom: " << script.Warning << "\n";
   return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
@@ -108,8 +94,7 @@ int main(int argc, char** argv) {
 
   Script replay;
   int code = 0;
-  if (!line.ReplayPath.empty() && !ReadReplay(ReplayPath(line.ReplayPath, dirs.Home), replay, code))
-    return code;
+  if (!line.ReplayPath.empty() && !ReadReplay(line.ReplayPath, replay, code)) return code;
   if (!OpenDisplay()) {
     std::cerr << "kestrom: no display to open: " << SDL_GetError() << "\n";
     return 1;
@@ -129,7 +114,7 @@ int main(int argc, char** argv) {
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
         if (!seed) seed = HundredthsOf(backend.Clock());
-        recorder.emplace(recordFile);
+        recorder.emplace(recordFile, recordPath.string(), std::cerr);
         recorder->Seed(*seed);
         backend.SetRecorder(&*recorder);
       } else {
@@ -155,4 +140,15 @@ int main(int argc, char** argv) {
   }
   SDL_Quit();
   return code;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return Play(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The host's own blocks refused: the game's own ending for a heap that
+    // has run out.
+    std::cout << RunErrorText(RunError{203, 0}) << std::endl;
+    return 203;
+  }
 }

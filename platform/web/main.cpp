@@ -138,15 +138,12 @@ bool StartVirtual(const std::vector<std::string>& args) {
   }
   Script script;
   if (!scriptPath.empty()) {
-    std::ifstream in(scriptPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in || !ParseScript(text.str(), script, error)) {
-      std::cerr << "kestrom: the script " << scriptPath << ": " << (in ? error : "not found")
-                << "\n";
+    ScriptFileError error;
+    if (!ReadScriptFile(scriptPath, script, error)) {
+      std::cerr << "kestrom: " << error.Message << "\n";
       return false;
     }
+    if (!script.Warning.empty()) std::cerr << "kestrom: " << script.Warning << "\n";
   }
   if (!seed) seed = script.Seed;
 
