@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -159,6 +160,11 @@ std::string_view NextLine(std::string_view& text, bool& cutOff) {
 bool Parse(std::string_view text, Script& out, std::string& error, bool& foreign) {
   out = Script{};
   foreign = false;
+  // At most one event a line: room for them all at once, so that a large
+  // script takes its events' memory and no more.
+  size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines == 0) lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  out.Events.reserve(lines + 1);
   uint32_t lastFrame = 0;
   uint32_t keyFrame = 0;
   int keysInFrame = 0;
@@ -249,7 +255,6 @@ bool Parse(std::string_view text, Script& out, std::string& error, bool& foreign
     out.Events.push_back(e);
     lastFrame = frame;
   }
-  out.Events.shrink_to_fit();
   return true;
 }
 
