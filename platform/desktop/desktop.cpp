@@ -179,7 +179,7 @@ void DesktopBackend::Present(PC& pc) {
   presentedFrame_ = pc.Frame();
   watch_.Shown(presentedFrame_);
   if (gif_.IsOpen() && !gif_.Add(pc.DisplayMemory(), pc.Colours())) {
-    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
     gif_.Close();
   }
   if (scaler_) {
@@ -282,7 +282,7 @@ void DesktopBackend::ToggleGif() {
       return;
     }
     if (errno != EEXIST) {
-      std::cerr << "kestrom: cannot write " << path.string() << "\n";
+      std::cerr << "kestrom: cannot write " << path.string() << ": " << gif_.Reason() << "\n";
       return;
     }
   }
@@ -295,7 +295,7 @@ void DesktopBackend::StopGif() {
   if (gif_.Close())
     std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
   else if (pictures > 0)
-    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
 }
 
 // --- Input ---
