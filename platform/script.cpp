@@ -347,7 +347,11 @@ std::vector<KeyStroke> ScriptPlayer::Play(PC& pc, uint32_t frame) {
   for (; next_ < script_.Events.size() && script_.Events[next_].Frame <= frame; ++next_) {
     const ScriptEvent& e = script_.Events[next_];
     if (e.Action == ScriptAction::Key) {
-      if (pc.Keyboard().Push(e.Key)) taken.push_back(e.Key);
+      if (pc.Keyboard().Push(e.Key)) {
+        taken.push_back(e.Key);
+      } else if (dropped_++ == 0) {
+        firstDropped_ = e.Frame;
+      }
     } else {
       ApplyScriptEvent(pc, e);
     }

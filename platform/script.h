@@ -105,8 +105,13 @@ class ScriptPlayer {
   std::span<const ScriptEvent> Applied() const { return {script_.Events.data(), next_}; }
   // From the first event again, for a run from the start.
   void Rewind() { next_ = 0; }
+  // The keys that a full keyboard buffer dropped, and the frame of the first.
+  uint32_t Dropped() const { return dropped_; }
+  uint32_t FirstDroppedFrame() const { return firstDropped_; }
 
  private:
   Script script_;
   size_t next_ = 0;
+  uint32_t dropped_ = 0;
+  uint32_t firstDropped_ = 0;
 };

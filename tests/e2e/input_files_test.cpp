@@ -96,6 +96,14 @@ TEST(InputFiles, AFrameWithMoreKeysThanTheBufferHoldsIsRefused) {
   fixture::WriteText(script, text + "11 key esc\n");
   r = RunScript(data, script, {}, {.TimeoutSeconds = 60});
   EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  // Keys of a later frame that find the buffer still full are dropped, and said.
+  fixture::WriteText(script, text + "11 key b\n11 key b\n11 key b\n");
+  r = RunScript(data, script, {"--frames", "12"}, {.TimeoutSeconds = 60});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_NE(r.Err.find("s.txt: the keyboard buffer was full and dropped "), std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find(", the first in frame 11\n"), std::string::npos) << r.Err;
 }
 
 TEST(InputFiles, ACutRecordingPlaysItsWholeLinesWithAWarningOrIsRefused) {

@@ -185,6 +185,11 @@ int Run(int argc, char** argv) {
   std::cout.flush();
   if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
     std::cerr << note << "\n";
+  if (const ScriptPlayer& played = backend.Player(); played.Dropped() > 0)
+    std::cerr << "kestrom-headless: " << Escaped(AbsolutePath(o.ScriptPath)) << ": "
+              << "the keyboard buffer was full and dropped " << played.Dropped()
+              << (played.Dropped() == 1 ? " key" : " keys") << ", the first in frame "
+              << played.FirstDroppedFrame() << "\n";
   const bool unreached = SayUnreached(o, pc.Frame()) || gifs.Unreached;
   if (unreached && code == 0) return kUsageError;
   if (writeFailed && code == 0) return 1;
