@@ -18,17 +18,24 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// The file a symbolic link names, followed to its end; the path itself when
-// it is not a link or the link leads nowhere.
-std::string Followed(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a symbolic link names, followed to its end; the path itself when
+// it is not a link. A link to a file not there yet names where it will be.
+std::string Followed(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) return resolved;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char link[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), link, sizeof link - 1);
+  if (n <= 0) return path;
+  const std::string to(link, static_cast<size_t>(n));
+  return to[0] == '/' ? to : DirectoryOf(path) + "/" + to;
 }
 
 std::string NameOf(const std::string& path) {
@@ -72,7 +79,7 @@ bool OutputFile::Open(const std::string& path, bool replace) {
     errno = EEXIST;
     return Fail();
   }
-  target_ = exists ? Followed(path) : path;
+  target_ = Followed(path);
   mode_t mode = exists ? (st.st_mode & 07777) : NewFileMode();
   if (!replace) {
     const int held = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
