@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -152,4 +153,14 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
   const bool ok = file.Open(path) && file.Write(bytes) && file.Commit();
   if (!ok) reason = file.Reason();
   return ok;
+}
+
+bool WriteStandardOutput(std::string_view program, std::string_view text) {
+  errno = 0;
+  std::cout << text << std::flush;
+  if (std::cout) return true;
+  std::cerr << program
+            << ": cannot write the standard output: " << std::strerror(errno != 0 ? errno : EIO)
+            << "\n";
+  return false;
 }

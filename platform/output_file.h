@@ -47,3 +47,8 @@ class OutputFile {
 
 // Writes bytes to path whole or not at all; false with the reason set.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& reason);
+
+// Writes text that was asked for (--help, --version) to standard output and
+// flushes it. False when it could not be written, said on standard error as
+// "PROGRAM: cannot write the standard output: REASON".
+bool WriteStandardOutput(std::string_view program, std::string_view text);

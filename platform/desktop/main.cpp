@@ -6,6 +6,7 @@
 // the player's files are found as directories.h says.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/desktop/recorder.h"
 #include "platform/desktop/settings.h"
 #include "platform/directories.h"
+#include "platform/output_file.h"
 #include "platform/pc_speed.h"
 #include "platform/rerun.h"
 #include "platform/script.h"
@@ -57,6 +59,12 @@ fs::path RecordingPath(const std::string& name, const fs::path& home) {
   return fs::path(name).is_absolute() ? fs::path(name) : home / name;
 }
 
+// Writes a text that was asked for (--help, --version): 0, or 1 when it
+// could not be written.
+int Say(const std::string& text) {
+  return WriteStandardOutput("kestrom", text) ? 0 : 1;
+}
+
 // Reads the recording; false (with the line written) when it cannot be replayed.
 bool ReadReplay(const std::string& path, Script& script, int& code) {
   ScriptFileError error;
@@ -78,14 +86,8 @@ int Play(int argc, char** argv) {
     std::cerr << "kestrom: " << error << "\n" << DesktopUsage;
     return UsageExitCode;
   }
-  if (line.Help) {
-    std::cout << DesktopUsage;
-    return 0;
-  }
-  if (line.Version) {
-    std::cout << "kestrom " << KESTROM_VERSION << "\n";
-    return 0;
-  }
+  if (line.Help) return Say(DesktopUsage);
+  if (line.Version) return Say(std::string("kestrom ") + KESTROM_VERSION + "\n");
 
   EnvLookup env = [](const char* name) { return std::getenv(name); };
   DesktopSettings settings = ReadSettings(env, std::cerr);

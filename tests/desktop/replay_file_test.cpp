@@ -73,3 +73,20 @@ TEST(ReplayFile, ARecordingCutMidLineIsWarnedOfBeforeTheWindowOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowHelp, HelpAndVersionSayAFailedWrite) {
+  const fs::path dir = fixture::TempDir("window-help");
+  for (const char* option : {"--help", "--version"}) {
+    const std::string cmd = "'" + std::string(KESTROM_GAME_PATH) + "' " + option +
+                            " >/dev/full 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+    EXPECT_EQ(fixture::ReadText(dir / "err.txt"),
+              "kestrom: cannot write the standard output: No space left on device\n");
+  }
+}
+
+}  // namespace

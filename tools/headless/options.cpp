@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 
+#include "platform/output_file.h"
 #include "platform/script.h"
 
 namespace {
@@ -67,15 +68,10 @@ bool ParseFrameFile(const std::string& s, const char* option, FrameFile& out) {
   return true;
 }
 
-// Writes a text that was asked for (--help, --version) to standard output:
-// 0, or 1 when it could not be written.
+// Writes a text that was asked for (--help, --version): 0, or 1 when it
+// could not be written.
 int Say(const std::string& text) {
-  errno = 0;
-  std::cout << text << std::flush;
-  if (std::cout) return 0;
-  std::cerr << "kestrom-headless: cannot write the standard output: "
-            << std::strerror(errno != 0 ? errno : EIO) << "\n";
-  return 1;
+  return WriteStandardOutput("kestrom-headless", text) ? 0 : 1;
 }
 
 // One option's value as given, checked and put into the options: a usage
