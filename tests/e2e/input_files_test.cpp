@@ -16,6 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef KESTROM_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 fs::path SmallData(const std::string& name) {
   fs::path dir = fixture::TempDir(name);
   fixture::WriteData(dir, {.Pictures = 2});
@@ -98,8 +104,11 @@ TEST(InputFiles, AFrameWithMoreKeysThanTheBufferHoldsIsRefused) {
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   // Keys of a later frame that find the buffer still full are dropped, and said.
-  fixture::WriteText(script, text + "11 key b\n11 key b\n11 key b\n");
-  r = RunScript(data, script, {"--frames", "12"}, {.TimeoutSeconds = 60});
+  std::string more;
+  for (int i = 0; i < 15; ++i)
+    more += "11 key b\n";
+  fixture::WriteText(script, text + more);
+  r = RunScript(data, script, {"--seed", "1", "--frames", "12"}, {.TimeoutSeconds = 60});
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_NE(r.Err.find("s.txt: the keyboard buffer was full and dropped "), std::string::npos)
       << r.Err;
@@ -166,8 +175,11 @@ TEST(InputFiles, ALargeScriptIsRefusedUnreadAndAScriptsMemoryFollowsItsEvents) {
   const size_t events = 20u * 1024 * 1024 / line.size();
   const long read = MaxResidentKb(data, dir / "big.txt", r);
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_LT(static_cast<double>(read - alone) * 1024 / static_cast<double>(events), 40.0)
-      << read << " kB against " << alone << " kB without the script";
+  // Not under the sanitizers, whose own bookkeeping of every block counts too.
+  if (!kSanitized) {
+    EXPECT_LT(static_cast<double>(read - alone) * 1024 / static_cast<double>(events), 40.0)
+        << read << " kB against " << alone << " kB without the script";
+  }
 }
 
 #ifdef KESTROM_REFUSE_PRELOAD

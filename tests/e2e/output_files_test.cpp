@@ -72,7 +72,9 @@ TEST(OutputFiles, AFailedWriteLeavesTheFileAsItWasOrAbsentAndSaysWhy) {
           << what << ": " << r.Err;
       // Nothing left behind: no temporary file, no part of the output.
       EXPECT_EQ(Names(out), names) << what;
-      if (before) EXPECT_EQ(fixture::ReadText(out / o.name), "the file before") << what;
+      if (before) {
+        EXPECT_EQ(fixture::ReadText(out / o.name), "the file before") << what;
+      }
     }
   }
 }
@@ -98,7 +100,7 @@ TEST(OutputFiles, ADeviceOrAFifoIsWrittenStraightAndNeverRemoved) {
   const fs::path out = fixture::TempDir("output-device");
   fs::create_symlink("/dev/full", out / "full");
   for (const Output& o : kOutputs) {
-    for (const fs::path target : {fs::path("/dev/full"), out / "full"}) {
+    for (const fs::path& target : {fs::path("/dev/full"), out / "full"}) {
       const fs::path dir = fixture::GameDataCopy("output-device-data");
       fixture::RunResult r = fixture::RunHeadless(Args(dir, o, target));
       EXPECT_EQ(r.Code, 1) << o.option << " " << target;

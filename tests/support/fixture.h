@@ -49,10 +49,10 @@ struct RunResult {
 
 // How a run is started, beyond its arguments.
 struct RunWith {
-  std::string Stdout;      // a shell redirection of standard output instead of
+  std::string Stdout{};    // a shell redirection of standard output instead of
                            // collecting it, such as ">/dev/full" or ">&-" (closed)
   int TimeoutSeconds = 0;  // the run is killed after this long (0: no limit)
-  std::string Prefix;      // shell words before the command: limits ("ulimit -f 4;"),
+  std::string Prefix{};    // shell words before the command: limits ("ulimit -f 4;"),
                            // the environment ("LD_PRELOAD=x.so")
 };
 
