@@ -39,9 +39,12 @@ Script LongRecording(uint32_t frames) {
     text << f + 13 << " press right\n" << f + 14 << " release right\n";
   }
   text << "# frames " << frames << "\n";
+  // Read back as every recording is: from its file.
+  const fs::path file = fs::temp_directory_path() / "kestrom-seek-bench-recording.txt";
+  std::ofstream(file, std::ios::binary) << text.str();
   Script s;
-  std::string error;
-  if (!ParseScript(text.str(), s, error)) throw std::runtime_error(error);
+  ScriptFileError error;
+  if (!ReadScriptFile(file.string(), s, error)) throw std::runtime_error(error.Message);
   return s;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/png_writer.h"
 
@@ -69,6 +69,12 @@ Box ChangedBox(const Page& a, const Page& b) {
   return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
+// giflib's output: the bytes go to the open file.
+int PutBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* file = static_cast<std::FILE*>(gif->UserData);
+  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(length), file));
+}
+
 }  // namespace
 
 uint16_t GifDelay(uint32_t index, uint32_t step) {
@@ -83,14 +89,18 @@ GifWriter::~GifWriter() {
 
 bool GifWriter::Open(const std::string& path, uint32_t step, bool replace) {
   Close();
-  // Made like any other file of the player's, under the umask.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | (replace ? O_TRUNC : O_EXCL), 0666);
-  if (fd < 0) return false;
+  reason_.clear();
+  if (!out_.Open(path, replace)) {
+    const int saved = errno;
+    reason_ = out_.Reason();
+    errno = saved;
+    return false;
+  }
   int error = 0;
-  file_ = EGifOpenFileHandle(fd, &error);
+  file_ = EGifOpen(out_.File(), PutBytes, &error);
   if (!file_) {
-    close(fd);
-    std::remove(path.c_str());
+    out_.Abandon();
+    reason_ = "out of memory";
     return false;
   }
   EGifSetGifVersion(file_, true);
@@ -167,9 +177,13 @@ bool GifWriter::Put(const Page& screen, const ColourTable& colours) {
 
 bool GifWriter::Add(const Page& screen, const ColourTable& colours) {
   if (!file_ || failed_) return false;
+  errno = 0;
   if (pictures_ == 0 && !Start(colours)) failed_ = true;
   if (!failed_ && !Put(screen, colours)) failed_ = true;
-  if (failed_) return false;
+  if (failed_) {
+    reason_ = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
   shown_ = screen;
   previous_ = colours;
   ++pictures_;
@@ -181,7 +195,13 @@ bool GifWriter::Close() {
   int error = 0;
   const bool closed = EGifCloseFile(file_, &error) == GIF_OK;
   file_ = nullptr;
-  const bool ok = closed && !failed_ && pictures_ > 0;
-  if (pictures_ == 0) std::remove(path_.c_str());
-  return ok;
+  if (closed && !failed_ && pictures_ > 0) {
+    if (out_.Commit()) return true;
+    reason_ = out_.Reason();
+    return false;
+  }
+  if (reason_.empty())
+    reason_ = pictures_ == 0 ? "no picture to write" : std::strerror(errno != 0 ? errno : EIO);
+  out_.Abandon();
+  return false;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/pc.h"
 
 struct GifFileType;
@@ -28,16 +29,20 @@ class GifWriter {
   ~GifWriter();
 
   // Starts a new file at path. Each picture added stands for `step` frames of
-  // the game (step >= 1). A file of that name is replaced, or with replace
-  // false left alone (errno is then EEXIST). False when the file cannot be
-  // created.
+  // the game (step >= 1). A file of that name is replaced, once the GIF is
+  // whole, or with replace false left alone (errno is then EEXIST). False when
+  // the file cannot be created. The file is written whole or not at all
+  // (platform/output_file.h).
   bool Open(const std::string& path, uint32_t step = 1, bool replace = true);
   // Appends a picture of the screen in these colours. False once anything
   // could not be written.
   bool Add(const Page& screen, const ColourTable& colours);
-  // Ends the file. True when every picture was written; a file without any
-  // picture is removed and counts as a failure.
+  // Ends the file and puts it in place. True when every picture was written;
+  // a GIF without any picture is not written and counts as a failure. On a
+  // failure the file of that name stays as it was.
   bool Close();
+  // The system's reason for the last failure ("No space left on device").
+  const std::string& Reason() const { return reason_; }
 
   bool IsOpen() const { return file_ != nullptr; }
   uint32_t Pictures() const { return pictures_; }
@@ -48,7 +53,9 @@ class GifWriter {
   bool Put(const Page& screen, const ColourTable& colours);
 
   GifFileType* file_ = nullptr;
+  OutputFile out_;
   std::string path_;
+  std::string reason_;
   uint32_t step_ = 1;
   uint32_t pictures_ = 0;
   bool failed_ = false;

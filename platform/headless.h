@@ -17,6 +17,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(bool fixedStart);
 
   void SetScript(Script script) { script_ = ScriptPlayer(std::move(script)); }
+  const ScriptPlayer& Player() const { return script_; }
   // Type Esc in this frame and end the run after it (0: never).
   void SetLastFrame(uint32_t frame) { lastFrame_ = frame; }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/output_file.h"
+
 namespace {
 
 bool Write(png_image& image, std::FILE* file, const Page& pixels, const ColourTable& colours) {
@@ -29,9 +31,10 @@ bool WriteIndexedPng(std::FILE* file, const Page& pixels, const ColourTable& col
   return Write(image, file, pixels, colours) && std::fflush(file) == 0;
 }
 
-bool WriteIndexedPng(const std::string& path, const Page& pixels, const ColourTable& colours) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = WriteIndexedPng(file, pixels, colours);
-  return std::fclose(file) == 0 && ok;
+bool WriteIndexedPng(const std::string& path, const Page& pixels, const ColourTable& colours,
+                     std::string* reason) {
+  OutputFile file;
+  bool ok = file.Open(path) && WriteIndexedPng(file.File(), pixels, colours) && file.Commit();
+  if (!ok && reason) *reason = file.Reason();
+  return ok;
 }

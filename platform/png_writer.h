@@ -7,9 +7,11 @@
 
 #include "platform/pc.h"
 
-// Writes the picture to path, replacing a file of that name. False when the
-// file cannot be written.
-bool WriteIndexedPng(const std::string& path, const Page& pixels, const ColourTable& colours);
+// Writes the picture to path, replacing a file of that name whole or not at
+// all (platform/output_file.h). False when the file cannot be written, with
+// the system's reason in *reason when given.
+bool WriteIndexedPng(const std::string& path, const Page& pixels, const ColourTable& colours,
+                     std::string* reason = nullptr);
 
 // Writes the picture to an open file, which stays open.
 bool WriteIndexedPng(std::FILE* file, const Page& pixels, const ColourTable& colours);

@@ -1,9 +1,12 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
+
+#include "platform/input_file.h"
 
 namespace {
 
@@ -134,16 +137,42 @@ bool ParseSeed(std::string_view text, uint64_t& seed) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
-bool ParseScript(std::string_view text, Script& out, std::string& error) {
+namespace {
+
+// The next line of text and what follows it. A line ends at "\n", "\r\n" or a
+// lone "\r"; cutOff is set for a last line without its end.
+std::string_view NextLine(std::string_view& text, bool& cutOff) {
+  const size_t end = text.find_first_of("\r\n");
+  cutOff = end == std::string_view::npos;
+  std::string_view line = text.substr(0, end);
+  if (cutOff) {
+    text = {};
+  } else {
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text = text.substr(end + (crlf ? 2 : 1));
+  }
+  return line;
+}
+
+// Parses text into out. foreign is set when the fault is on the first line
+// that is not a comment and that line is neither a seed line nor an event:
+// the text is not a script at all.
+bool Parse(std::string_view text, Script& out, std::string& error, bool& foreign) {
   out = Script{};
+  foreign = false;
+  // At most one event a line: room for them all at once, so that a large
+  // script takes its events' memory and no more.
+  size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines == 0) lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+  out.Events.reserve(lines + 1);
   uint32_t lastFrame = 0;
+  uint32_t keyFrame = 0;
+  int keysInFrame = 0;
   int lineNo = 0;
-  bool sawEvent = false;
+  bool sawLine = false;
   while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    const bool cutOff = end == std::string_view::npos;
-    text = cutOff ? std::string_view{} : text.substr(end + 1);
+    bool cutOff = false;
+    std::string_view line = NextLine(text, cutOff);
     ++lineNo;
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) {
@@ -157,21 +186,32 @@ bool ParseScript(std::string_view text, Script& out, std::string& error) {
     }
     std::vector<std::string_view> w = Words(line);
     if (w.empty()) continue;
+    const bool first = !sawLine;
+    sawLine = true;
+    // A last line without its end (a recording cut off by a crash or a kill)
+    // is never used: what it said may be cut short ("seed 17" of "seed 1720083").
+    auto cut = [&](const std::string& what) {
+      out.Warning = "line " + std::to_string(lineNo) + ": " + what + ", cut off; read up to line " +
+                    std::to_string(lineNo - 1);
+      if (!first) return true;
+      error = "line " + std::to_string(lineNo) + ": " + what +
+              ", cut off, with no whole line before it";
+      out.Warning.clear();
+      return false;
+    };
     auto fail = [&](const std::string& what) {
-      const std::string where = "line " + std::to_string(lineNo) + ": " + what;
-      if (!cutOff) {
-        error = where;
-        return false;
-      }
-      out.Warning = where + ", cut off; read up to line " + std::to_string(lineNo - 1);
-      return true;
+      if (cutOff) return cut(what);
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      foreign = first && w[0] != "seed" && (w[0].empty() || w[0][0] < '0' || w[0][0] > '9');
+      return false;
     };
     long long n = 0;
     if (w[0] == "seed") {
-      if (sawEvent || out.Seed) return fail("the seed line must come first");
+      if (out.Seed || !out.Events.empty()) return fail("the seed line must come first");
       uint64_t seed = 0;
       if (w.size() != 2 || !ParseSeed(w[1], seed))
         return fail("seed needs one number from 0 to 18446744073709551615");
+      if (cutOff) return cut("no line end");
       out.Seed = seed;
       continue;
     }
@@ -201,12 +241,51 @@ bool ParseScript(std::string_view text, Script& out, std::string& error) {
       e.Action = ScriptAction::Key;
       e.Key = *k;
     } else {
-      return fail("unknown event '" + std::string(w[1]) + "'");
+      return fail("unknown event '" + Escaped(w[1]) + "'");
+    }
+    if (cutOff) return cut("no line end");
+    if (e.Action == ScriptAction::Key) {
+      keysInFrame = frame == keyFrame ? keysInFrame + 1 : 1;
+      keyFrame = frame;
+      if (keysInFrame > KeyboardBuffer::Capacity)
+        return fail("frame " + std::to_string(frame) + " types more than " +
+                    std::to_string(KeyboardBuffer::Capacity) +
+                    " keys, more than the keyboard buffer holds");
     }
     out.Events.push_back(e);
     lastFrame = frame;
-    sawEvent = true;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, Script& out, std::string& error) {
+  bool foreign = false;
+  return Parse(text, out, error, foreign);
+}
+
+bool ReadScriptFile(const std::string& path, Script& out, ScriptFileError& error) {
+  out = Script{};
+  error = ScriptFileError{};
+  const std::string used = AbsolutePath(path);
+  std::string text;
+  std::string reason;
+  if (!ReadRegularFile(path, kMaxScriptBytes, text, reason)) {
+    error.Unreadable = true;
+    error.Message = "cannot read " + Escaped(used) + ": " + reason;
+    return false;
+  }
+  bool foreign = false;
+  std::string fault;
+  const bool ok = Parse(text, out, fault, foreign);
+  std::string().swap(text);
+  if (!ok) {
+    error.Message = foreign ? Escaped(used) + " is not a Kestrom recording (" + fault + ")"
+                            : Escaped(used) + ": " + fault;
+    return false;
+  }
+  if (!out.Warning.empty()) out.Warning = Escaped(used) + ": " + out.Warning;
   return true;
 }
 
@@ -268,7 +347,11 @@ std::vector<KeyStroke> ScriptPlayer::Play(PC& pc, uint32_t frame) {
   for (; next_ < script_.Events.size() && script_.Events[next_].Frame <= frame; ++next_) {
     const ScriptEvent& e = script_.Events[next_];
     if (e.Action == ScriptAction::Key) {
-      if (pc.Keyboard().Push(e.Key)) taken.push_back(e.Key);
+      if (pc.Keyboard().Push(e.Key)) {
+        taken.push_back(e.Key);
+      } else if (dropped_++ == 0) {
+        firstDropped_ = e.Frame;
+      }
     } else {
       ApplyScriptEvent(pc, e);
     }

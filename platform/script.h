@@ -10,6 +10,7 @@
 // The headless runner replays scripts; the desktop game records them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,8 +39,9 @@ struct Script {
   // From a comment line "# frames N", as the desktop game ends its
   // recordings with: the number of frames the session ran.
   std::optional<uint32_t> FramesRun;
-  // Set when the text ended in a line cut off mid-way, which was left out:
-  // "line N: what; read up to line N - 1".
+  // Set when the text ended in a line without its line end (cut off mid-way),
+  // which was left out: "line N: what, cut off; read up to line N - 1"; read
+  // from a file, the file's name comes first.
   std::string Warning;
 };
 
@@ -48,9 +50,29 @@ struct Script {
 bool ParseSeed(std::string_view text, uint64_t& seed);
 
 // Parses a script; on a fault returns false and sets error to "line N: what".
-// A last line without its line end that does not read (a recording cut off
-// by a crash or a kill) is left out with a Warning instead.
+// Lines end in "\n", "\r\n" or "\r". A last line without its line end (a
+// recording cut off by a crash or a kill) is never used: it is left out with
+// a Warning, and refused when no whole line comes before it. A frame that
+// types more keys than the keyboard buffer holds (15) is refused, as the
+// buffer would lose the last of them.
 bool ParseScript(std::string_view text, Script& out, std::string& error);
+
+// The largest script or recording that is read: over an hour of the busiest
+// input, and far less than memory.
+constexpr size_t kMaxScriptBytes = 64 * 1024 * 1024;
+
+struct ScriptFileError {
+  bool Unreadable = false;  // not there, not a regular file, too large, unreadable
+  std::string Message;      // names the file as used, with the reason or the line
+};
+
+// Reads the script or recording at path, relative to the working directory:
+// a regular file of at most kMaxScriptBytes, parsed as ParseScript does. On a
+// fault returns false with the message: "/abs/FILE: No such file or
+// directory", "/abs/FILE: line 3: unknown key", or, for a file whose first
+// line is neither a seed line nor an event, "/abs/FILE is not a Kestrom
+// recording (line 1: a frame number from 1)". A Warning starts with the file.
+bool ReadScriptFile(const std::string& path, Script& out, ScriptFileError& error);
 
 // One event as a script line (without the line end).
 std::string FormatScriptEvent(const ScriptEvent& e);
@@ -83,8 +105,13 @@ class ScriptPlayer {
   std::span<const ScriptEvent> Applied() const { return {script_.Events.data(), next_}; }
   // From the first event again, for a run from the start.
   void Rewind() { next_ = 0; }
+  // The keys that a full keyboard buffer dropped, and the frame of the first.
+  uint32_t Dropped() const { return dropped_; }
+  uint32_t FirstDroppedFrame() const { return firstDropped_; }
 
  private:
   Script script_;
   size_t next_ = 0;
+  uint32_t dropped_ = 0;
+  uint32_t firstDropped_ = 0;
 };

@@ -284,13 +284,13 @@ FileResult DesktopWindow::StartGif(const std::string& name) {
     return FileResult::Written;
   }
   if (errno == EEXIST) return FileResult::Exists;
-  std::cerr << "kestrom: cannot write " << path.string() << "\n";
+  std::cerr << "kestrom: cannot write " << path.string() << ": " << gif_.Reason() << "\n";
   return FileResult::Failed;
 }
 
 void DesktopWindow::AddGifFrame(const Page& screen, const ColourTable& colours) {
   if (gif_.IsOpen() && !gif_.Add(screen, colours)) {
-    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
     gif_.Close();
   }
 }
@@ -301,7 +301,7 @@ void DesktopWindow::StopGif() {
   if (gif_.Close())
     std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
   else if (pictures > 0)
-    std::cerr << "kestrom: cannot write " << gif_.Path() << "\n";
+    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
 }
 
 // --- The mouse ---

@@ -6,6 +6,7 @@
 // the player's files are found as directories.h says.
 #include <SDL.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -22,6 +24,7 @@
 #include "platform/desktop/settings.h"
 #include "platform/directories.h"
 #include "platform/host_clock.h"
+#include "platform/output_file.h"
 #include "platform/pc_speed.h"
 #include "platform/script.h"
 #include "platform/session/host_session.h"
@@ -51,31 +54,27 @@ bool OpenDisplay() {
   return true;
 }
 
+// Writes a text that was asked for (--help, --version): 0, or 1 when it
+// could not be written.
+int Say(const std::string& text) {
+  return WriteStandardOutput("kestrom", text) ? 0 : 1;
+}
+
 // Reads the recording; false (with the line written) when it cannot be replayed.
-bool ReadReplay(const fs::path& path, Script& script, int& code) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "kestrom: cannot read the recording " << path.string() << "\n";
-    code = kNoReplayFile;
+bool ReadReplay(const std::string& path, Script& script, int& code) {
+  ScriptFileError error;
+  if (!ReadScriptFile(path, script, error)) {
+    std::cerr << "kestrom: " << error.Message << "\n";
+    code = error.Unreadable ? kNoReplayFile : kBadReplayFile;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!ParseScript(text.str(), script, error)) {
-    std::cerr << "kestrom: " << path.string() << ": " << error << "\n";
-    code = kBadReplayFile;
-    return false;
-  }
+  if (!script.Warning.empty()) std::cerr << "kestrom: " << script.Warning << "\n";
   return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The character type only, so that SDL hands the UTF-8 title on; numbers
-  // in the logs and messages stay those of the C locale.
-  std::setlocale(LC_CTYPE, "");
+int Play(int argc, char** argv) {
   const HostPlaces host = ThisHost(argv[0]);
   CommandLine line;
   std::string error;
@@ -85,14 +84,8 @@ int main(int argc, char** argv) {
     std::cerr << "kestrom: " << error << "\n" << DesktopUsage;
     return UsageExitCode;
   }
-  if (line.Help) {
-    std::cout << DesktopUsage;
-    return 0;
-  }
-  if (line.Version) {
-    std::cout << "kestrom " << KESTROM_VERSION << "\n";
-    return 0;
-  }
+  if (line.Help) return Say(DesktopUsage);
+  if (line.Version) return Say(std::string("kestrom ") + KESTROM_VERSION + "\n");
 
   EnvLookup env = [](const char* name) { return std::getenv(name); };
   DesktopSettings settings = ReadSettings(env, host.WorkDir, std::cerr);
@@ -129,7 +122,7 @@ int main(int argc, char** argv) {
       if (recordFile) {
         // Seeded from the clock as always, but with the seed written down.
         if (!setup.Seed) setup.Seed = setup.StartHundredths;
-        recorder.emplace(recordFile);
+        recorder.emplace(recordFile, recordPath.string(), std::cerr);
         recorder->Seed(*setup.Seed);
         setup.Recording = &*recorder;
       } else {
@@ -153,4 +146,18 @@ int main(int argc, char** argv) {
   }
   SDL_Quit();
   return code;
+}
+
+int main(int argc, char** argv) {
+  // The character type only, so that SDL hands the UTF-8 title on; numbers
+  // in the logs and messages stay those of the C locale.
+  std::setlocale(LC_CTYPE, "");
+  try {
+    return Play(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The host's own blocks refused: the game's own ending for a heap that
+    // has run out.
+    std::cout << RunErrorText(RunError{203, 0}) << std::endl;
+    return 203;
+  }
 }

@@ -1,5 +1,9 @@
 #include "platform/desktop/recorder.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/input_file.h"
 #include "platform/script.h"
 
 namespace {
@@ -29,13 +33,24 @@ DeviceState DeviceState::Of(PC& pc) {
   return s;
 }
 
+void Recorder::Check() {
+  if (failed_ || *out_) return;
+  failed_ = true;
+  if (err_)
+    *err_ << "kestrom: cannot write the recording " << Escaped(name_) << ": "
+          << std::strerror(errno != 0 ? errno : EIO) << "; playing on without it\n";
+}
+
 void Recorder::Seed(uint64_t seed) {
+  errno = 0;
   *out_ << "seed " << seed << '\n';
+  Check();
 }
 
 void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceState& after,
                      const std::vector<KeyStroke>& keys) {
   std::ostream& out = *out_;
+  errno = 0;
   if (after.Column != before.Column || after.Row != before.Row) {
     ScriptEvent e;
     e.Frame = frame;
@@ -58,25 +73,34 @@ void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceStat
     e.Key = k;
     Line(out, e);
   }
+  Check();
 }
 
 void Recorder::Events(std::span<const ScriptEvent> events) {
+  errno = 0;
   for (const ScriptEvent& e : events)
     Line(*out_, e);
+  Check();
 }
 
 void Recorder::Screenshot(const std::string& file, uint32_t frame) {
+  errno = 0;
   *out_ << "# screenshot " << file << " shows frame " << frame << '\n';
   out_->flush();
+  Check();
 }
 
 void Recorder::Finish(uint32_t frames) {
+  errno = 0;
   *out_ << "# frames " << frames << '\n';
   out_->flush();
+  Check();
 }
 
 void Recorder::Flush() {
+  errno = 0;
   out_->flush();
+  Check();
 }
 
 void Recorder::FlushIfDue(uint64_t nowNs) {

@@ -9,12 +9,17 @@
 // screenshots and the end, and whenever the host asks (host keys, focus
 // loss), so that a session that crashes or is killed keeps all but its last
 // second.
+//
+// A write that fails (a full disk, /dev/full) is noticed at once: one line
+// on the error stream names the file and gives the system's reason, and the
+// game plays on.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -34,6 +39,9 @@ struct DeviceState {
 class Recorder {
  public:
   explicit Recorder(std::ostream& out) : out_(&out) {}
+  // A recording into the file of this name; its failure is said on err.
+  Recorder(std::ostream& out, std::string name, std::ostream& err)
+      : out_(&out), name_(std::move(name)), err_(&err) {}
 
   void Seed(uint64_t seed);
   // The changes from before to after, and the keys that went into the buffer,
@@ -50,9 +58,17 @@ class Recorder {
   // Flushes when a second or more has passed since the last flush by this
   // clock (nanoseconds, monotonic), and at the first call.
   void FlushIfDue(uint64_t nowNs);
+  // True once a write failed.
+  bool Failed() const { return failed_; }
 
  private:
+  // Says a failed write, once.
+  void Check();
+
   std::ostream* out_;
+  std::string name_;
+  std::ostream* err_ = nullptr;
+  bool failed_ = false;
   bool flushed_ = false;
   uint64_t lastFlushNs_ = 0;
 };

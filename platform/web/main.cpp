@@ -76,18 +76,12 @@ constexpr int kBadReplayFile = 65;
 // Reads a script or a recording from the page's file system; 0, or the exit
 // code of the fault, which is written.
 int ReadScript(const std::string& path, Script& script) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "kestrom: cannot read " << path << "\n";
-    return kNoReplayFile;
+  ScriptFileError error;
+  if (!ReadScriptFile(path, script, error)) {
+    std::cerr << "kestrom: " << error.Message << "\n";
+    return error.Unreadable ? kNoReplayFile : kBadReplayFile;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!ParseScript(text.str(), script, error)) {
-    std::cerr << "kestrom: " << path << ": " << error << "\n";
-    return kBadReplayFile;
-  }
+  if (!script.Warning.empty()) std::cerr << "kestrom: " << script.Warning << "\n";
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "platform/headless.h"
@@ -160,6 +162,39 @@ TEST(Recorder, TheHashKeyIsWrittenByName) {
   rec.Frame(6, s, s, {{'#', 0x04}, {'#', 0x2B}});
   EXPECT_EQ(text.str(), "6 key hash\n6 key 0x23:0x2B\n")
       << "'#' as itself would start a comment; one of another scan code is a raw pair";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Recorder, AFailedWriteIsSaidOnceWithTheFileAndTheReasonAndTheGamePlaysOn) {
+  // A full disk: every write fails once the buffer goes to the file.
+  std::ofstream full("/dev/full", std::ios::binary);
+  ASSERT_TRUE(full.is_open());
+  std::ostringstream err;
+  Recorder rec(full, "/dev/full", err);
+  rec.Seed(4711);
+  rec.Flush();
+  EXPECT_TRUE(rec.Failed());
+  EXPECT_EQ(err.str(),
+            "kestrom: cannot write the recording /dev/full: No space left on device; playing on "
+            "without it\n");
+  for (uint32_t frame = 1; frame <= 3; ++frame)
+    rec.Frame(frame, DeviceState{}, DeviceState{.Column = static_cast<int>(frame)}, {});
+  rec.FlushIfDue(0);
+  rec.Finish(3);
+  const std::string said = err.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+  // A file that takes every write says nothing.
+  std::ostringstream fine;
+  std::ostringstream quiet;
+  Recorder good(fine, "rec.txt", quiet);
+  good.Seed(1);
+  good.Finish(0);
+  EXPECT_FALSE(good.Failed());
+  EXPECT_EQ(quiet.str(), "");
 }
 
 }  // namespace

@@ -124,10 +124,14 @@ TEST(GifWriter, KeepsAnExistingFileWhenAskedTo) {
   EXPECT_FALSE(w.Open((dir / "taken.gif").string(), 1, false));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(fixture::ReadText(dir / "taken.gif"), "mine");
-  // Replacing it is the default; a file that got no picture is not left behind.
+  // Replacing it is the default, once the GIF is whole: one that got no
+  // picture leaves the file there as it was, and no file where there was none.
   ASSERT_TRUE(w.Open((dir / "taken.gif").string(), 1));
   EXPECT_FALSE(w.Close());
-  EXPECT_FALSE(fs::exists(dir / "taken.gif"));
+  EXPECT_EQ(fixture::ReadText(dir / "taken.gif"), "mine");
+  ASSERT_TRUE(w.Open((dir / "new.gif").string(), 1));
+  EXPECT_FALSE(w.Close());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_FALSE(w.Open((dir / "no-such-dir" / "x.gif").string(), 1));
 }
 

@@ -62,7 +62,8 @@ TEST(Script, RejectsFaultsWithTheirLine) {
 
 TEST(Script, AnEndCutOffMidLineIsLeftOutWithAWarning) {
   // A recording whose writer was killed: everything up to the last whole line
-  // counts. A last line that reads as it stands is kept, cut off or not.
+  // counts. A last line without its end is never used, even one that reads:
+  // it may be a longer line cut short.
   struct Case {
     const char* text;
     size_t events;
@@ -78,7 +79,8 @@ TEST(Script, AnEndCutOffMidLineIsLeftOutWithAWarning) {
       {"1", 2, "line 4: frames must not decrease, cut off; read up to line 3"},
       {"12 ke", 2, "line 4: unknown event 'ke', cut off; read up to line 3"},
       {"# frames 1", 2, ""},
-      {"12 key s", 3, ""},
+      {"12 key s", 2, "line 4: no line end, cut off; read up to line 3"},
+      {"12 mouse 14 1", 2, "line 4: no line end, cut off; read up to line 3"},
       {"", 2, ""},
   };
   for (const Case& c : cases) {
@@ -103,7 +105,7 @@ TEST(Script, FormattedEventsParseBackToThemselves) {
   for (const char* line : lines) {
     Script s;
     std::string error;
-    ASSERT_TRUE(ParseScript(line, s, error)) << line << ": " << error;
+    ASSERT_TRUE(ParseScript(std::string(line) + "\n", s, error)) << line << ": " << error;
     ASSERT_EQ(s.Events.size(), 1u);
     EXPECT_EQ(FormatScriptEvent(s.Events[0]), line);
   }
@@ -205,13 +207,14 @@ TEST(Script, APlayerAppliesEachFramesEventsOnceAndTellsTheKeysTaken) {
   EXPECT_TRUE(player.Play(pc, 7).empty());
   EXPECT_EQ(pc.Keyboard().Count(), 2);
 
-  // A full keyboard buffer drops what does not fit, as the BIOS does.
+  // A full keyboard buffer drops what does not fit, as the BIOS does: keys
+  // of a later frame played before the game took those of an earlier one.
   std::string many;
   for (int i = 0; i < 20; ++i)
-    many += "1 key x\n";
-  ASSERT_TRUE(ParseScript(many, s, error));
+    many += i < 15 ? "1 key x\n" : "2 key x\n";
+  ASSERT_TRUE(ParseScript(many, s, error)) << error;
   PC other(backend);
-  EXPECT_EQ(ScriptPlayer(s).Play(other, 1).size(), 15u);
+  EXPECT_EQ(ScriptPlayer(s).Play(other, 2).size(), 15u);
 }
 
 TEST(Script, TheDesktopGamesClosingNoteTellsTheFramesThatRan) {

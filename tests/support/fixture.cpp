@@ -126,6 +126,7 @@ RunResult RunHeadless(const std::vector<std::string>& args, const RunWith& with)
   std::string cmd = Quote(KESTROM_HEADLESS_PATH);
   if (with.TimeoutSeconds > 0)
     cmd = "timeout -k 5 " + std::to_string(with.TimeoutSeconds) + " " + cmd;
+  if (!with.Prefix.empty()) cmd = with.Prefix + " " + cmd;
   for (const std::string& a : args) {
     cmd += ' ';
     cmd += Quote(a);

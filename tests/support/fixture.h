@@ -49,9 +49,11 @@ struct RunResult {
 
 // How a run is started, beyond its arguments.
 struct RunWith {
-  std::string Stdout;      // a shell redirection of standard output instead of
+  std::string Stdout{};    // a shell redirection of standard output instead of
                            // collecting it, such as ">/dev/full" or ">&-" (closed)
   int TimeoutSeconds = 0;  // the run is killed after this long (0: no limit)
+  std::string Prefix{};    // shell words before the command: limits ("ulimit -f 4;"),
+                           // the environment ("LD_PRELOAD=x.so")
 };
 
 // Runs kestrom-headless with the arguments and collects its exit code and output.

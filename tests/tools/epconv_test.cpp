@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "tools/datagen/data_set.h"
 #include "tools/epconv/ep_png.h"
@@ -378,3 +381,65 @@ TEST(Epconv, APngWhoseChunkRunsPastTheEndIsRefusedBeforeItIsRead) {
     EXPECT_EQ(error, c.error) << c.what;
   }
 }
+
+TEST(Epconv, InputsAreBoundedRegularFilesAndAFailedWriteLeavesTheFileAsItWas) {
+  const std::filesystem::path dir = FreshDir();
+  const std::filesystem::path pal = BuiltData() / "game2.pal";
+  const std::filesystem::path ship = BuiltData() / "ep" / "ship01.ep";
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  {
+    // A sparse file one byte larger than any data file may be.
+    std::ofstream big(dir / "big.ep", std::ios::binary);
+    big.seekp(static_cast<std::streamoff>(kMaxDataFileBytes));
+    big << '\0';
+  }
+  std::string error;
+  ASSERT_TRUE(WriteBytes(dir / "out.png", Bytes{'o', 'l', 'd'}, error)) << error;
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const std::string out = Quoted(dir / "out.png");
+  const Case cases[] = {
+      {"to-png " + Quoted(dir) + " " + Quoted(pal) + " " + out, ": Is a directory"},
+      {"to-png " + Quoted(dir / "fifo") + " " + Quoted(pal) + " " + out,
+       ": not a regular file: a FIFO"},
+      {"to-ep /dev/zero " + Quoted(dir / "out.ep"), "/dev/zero: not a regular file: a device"},
+      {"to-png " + Quoted(dir / "big.ep") + " " + Quoted(pal) + " " + out,
+       "big.ep: larger than 16777216 bytes"},
+      // Writes of more than 512 bytes fail, as on a nearly full disk.
+      {"to-png " + Quoted(ship) + " " + Quoted(pal) + " " + out, "out.png: File too large"},
+  };
+  for (const Case& c : cases) {
+    std::string errorText;
+    EXPECT_EQ(RunTool("trap '' XFSZ; ulimit -f 1; timeout 60 " + Epconv + " " + c.args, errorText),
+              1)
+        << c.args;
+    EXPECT_NE(errorText.find(c.says), std::string::npos) << c.args << ": " << errorText;
+    EXPECT_EQ(errorText.find("terminate called"), std::string::npos);
+  }
+  EXPECT_EQ(ReadOrFail(dir / "out.png"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.ep"));
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+    ++files;
+  EXPECT_EQ(files, 3) << "fifo, big.ep and out.png, and no temporary file";
+}
+
+#ifdef KESTROM_REFUSE_PRELOAD
+TEST(Epconv, RefusedMemoryEndsWithAMessage) {
+  const std::filesystem::path dir = FreshDir();
+  const std::string args = " to-png " + Quoted(BuiltData() / "ep" / "bgpic.ep") + " " +
+                           Quoted(BuiltData() / "game2.pal") + " " + Quoted(dir / "out.png");
+  for (const char* from : {"60000", "1000"}) {
+    std::string errorText;
+    EXPECT_EQ(RunTool(std::string("KESTROM_REFUSE_FROM=") + from + " LD_PRELOAD='" +
+                          KESTROM_REFUSE_PRELOAD + "' " + Epconv + args,
+                      errorText),
+              1)
+        << from;
+    EXPECT_EQ(errorText, "kestrom-epconv: out of memory\n") << from;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+#endif

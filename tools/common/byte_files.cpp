@@ -1,33 +1,24 @@
 #include "tools/common/byte_files.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 
 bool ReadBytes(const std::filesystem::path& path, Bytes& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path.string();
+  std::string text;
+  std::string reason;
+  if (!ReadRegularFile(path.string(), kMaxDataFileBytes, text, reason)) {
+    error = "cannot read " + path.string() + ": " + reason;
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + path.string();
-    return false;
-  }
+  bytes.assign(text.begin(), text.end());
   return true;
 }
 
 bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot create " + path.string();
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
+  std::string reason;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!WriteWholeFile(path.string(), text, reason)) {
+    error = "cannot write " + path.string() + ": " + reason;
     return false;
   }
   return true;

@@ -7,10 +7,13 @@
 // (an indexed PNG in any palette order, an RGB or RGBA PNG); without it, it
 // takes an indexed PNG's indices as they stand.
 //
-// Exit code 0 on success, 1 when a file cannot be read, understood or written,
-// 2 for a wrong command line.
+// Exit code 0 on success, 1 when a file cannot be read, understood or written
+// (or memory runs out), 2 for a wrong command line. Inputs are regular files
+// of a bounded size; outputs are written whole or not at all.
 
+#include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "tools/common/byte_files.h"
@@ -24,8 +27,10 @@ int Usage() {
   return 2;
 }
 
+// A message that names a file: the reader's and writer's messages do already.
 int Fail(const std::string& file, const std::string& message) {
-  std::cerr << "kestrom-epconv: " << file << ": " << message << "\n";
+  std::cerr << "kestrom-epconv: " << (message.find(file) == std::string::npos ? file + ": " : "")
+            << message << "\n";
   return 1;
 }
 
@@ -63,12 +68,42 @@ int ToEp(const std::string& pngPath, const std::string& epPath, const std::strin
   return 0;
 }
 
+struct Command {
+  std::string In, Out, Palette;
+};
+
+int Convert(int argc, char** argv) {
+  CLI::App app;
+  app.set_help_flag();
+  app.require_subcommand(1);
+  Command png;
+  Command ep;
+  CLI::App* toPng = app.add_subcommand("to-png");
+  toPng->set_help_flag();
+  toPng->add_option("in", png.In)->required();
+  toPng->add_option("palette", png.Palette)->required();
+  toPng->add_option("out", png.Out)->required();
+  CLI::App* toEp = app.add_subcommand("to-ep");
+  toEp->set_help_flag();
+  toEp->add_option("in", ep.In)->required();
+  toEp->add_option("out", ep.Out)->required();
+  toEp->add_option("palette", ep.Palette);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError&) {
+    return Usage();
+  }
+  if (toPng->parsed()) return ToPng(png.In, png.Palette, png.Out);
+  return ToEp(ep.In, ep.Out, ep.Palette);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "to-png" && argc == 5) return ToPng(argv[2], argv[3], argv[4]);
-  if (command == "to-ep" && (argc == 4 || argc == 5))
-    return ToEp(argv[2], argv[3], argc == 5 ? argv[4] : "");
-  return Usage();
+  try {
+    return Convert(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "kestrom-epconv: out of memory\n";
+    return 1;
+  }
 }

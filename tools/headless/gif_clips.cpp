@@ -42,6 +42,13 @@ void GifClips::Add(const GifClip& clip) {
   clips_.push_back(Open{clip, std::make_unique<GifWriter>()});
 }
 
+std::vector<GifClip> GifClips::Clips() const {
+  std::vector<GifClip> clips;
+  for (const Open& c : clips_)
+    clips.push_back(c.Clip);
+  return clips;
+}
+
 const GifClip* GifClips::StartingAfter(uint32_t lastFrame) const {
   for (const Open& c : clips_) {
     if (c.Clip.First > lastFrame) return &c.Clip;
@@ -56,7 +63,7 @@ bool GifClips::Present(const PC& pc, uint32_t frame, std::ostream& err) {
     if (frame < clip.First || frame > clip.Last || (frame - clip.First) % clip.Step != 0) continue;
     GifWriter& gif = *c.Writer;
     if (frame == clip.First && !gif.Open(clip.Path, clip.Step)) {
-      err << "kestrom-headless: cannot write " << clip.Path << "\n";
+      err << "kestrom-headless: cannot write " << clip.Path << ": " << gif.Reason() << "\n";
       ok = false;
       continue;
     }
@@ -66,7 +73,7 @@ bool GifClips::Present(const PC& pc, uint32_t frame, std::ostream& err) {
     if (written && clip.Last - frame < clip.Step) written = gif.Close();
     if (!written) {
       gif.Close();
-      err << "kestrom-headless: cannot write " << clip.Path << "\n";
+      err << "kestrom-headless: cannot write " << clip.Path << ": " << gif.Reason() << "\n";
       ok = false;
     }
   }
@@ -87,7 +94,7 @@ GifClips::Finished GifClips::Finish(uint32_t lastFrame, std::ostream& err) {
     err << "kestrom-headless: " << c.Clip.Path << " ends at frame " << lastFrame
         << ", where the run ended\n";
     if (!gif.Close()) {
-      err << "kestrom-headless: cannot write " << c.Clip.Path << "\n";
+      err << "kestrom-headless: cannot write " << c.Clip.Path << ": " << gif.Reason() << "\n";
       f.WriteFailed = true;
     }
   }

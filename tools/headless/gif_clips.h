@@ -28,6 +28,8 @@ class GifClips {
  public:
   void Add(const GifClip& clip);
   bool Empty() const { return clips_.empty(); }
+  // The clips in the order given.
+  std::vector<GifClip> Clips() const;
   // The first clip that would begin after the run's last frame, if any.
   const GifClip* StartingAfter(uint32_t lastFrame) const;
   // After the screen copy of a frame: the screen goes into every clip that

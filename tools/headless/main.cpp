@@ -1,98 +1,31 @@
 // kestrom-headless: the game on the headless backend, for tests, replays,
 // benchmarks and debugging.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/directories.h"
 #include "platform/headless.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 #include "platform/script.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
-#include "tools/headless/gif_clips.h"
+#include "tools/headless/options.h"
 #include "tools/headless/screen_dump.h"
 #include "tools/headless/state_json.h"
 
 namespace {
-
-constexpr int kUsageError = 64;
-
-const char* const kHelp =
-    "usage: kestrom-headless [options]\n"
-    "  --data DIR       run in DIR as the working directory (default: the current one\n"
-    "                   when it holds the data, else KESTROM_DATA or the installed data)\n"
-    "  --home DIR       write logs and files into DIR instead, reading there first\n"
-    "  --seed N         seed the generator with N instead of the time of day\n"
-    "  --script FILE    input per frame; may also carry a seed line\n"
-    "  --frames N       type Esc in frame N, so the run ends after that frame\n"
-    "  --arg TEXT       the program's first command-line argument (VERSION, for example)\n"
-    "  --no-mouse       the mouse driver reports that it is absent\n"
-    "  --dump N:FILE    after the screen copy of frame N, write the screen: FILE.png (in any\n"
-    "                   case) as an indexed PNG with the colours in force, any other name as\n"
-    "                   64,000 raw bytes\n"
-    "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
-    "  --gif N-M:FILE   frames N to M as an animated GIF (N-M/K: every K-th frame); a clip\n"
-    "                   that runs past the run's end ends with it\n"
-    "  --help           this text\n"
-    "  --version        the program's name and version\n"
-    "The run must end: give --frames N or a script that types esc. A --dump, --state\n"
-    "or --gif for a frame after the last one is refused, and one that the run does not\n"
-    "reach (it ended early) makes a run that ended with 0 end with 64.\n"
-    "Script lines: 'seed N' (first, 0..2^64-1, like --seed), 'F mouse X Y',\n"
-    "'F press|release left|right|middle|shift|ctrl|alt', 'F key K' with K a character,\n"
-    "esc enter space tab backspace pgup pgdn home end ins del up down left right\n"
-    "f1..f12, hash (for #, which starts a comment) or a raw pair 0xE0:0x49.\n";
-
-struct FrameFile {
-  uint32_t Frame;
-  std::string Path;
-  const char* Option = "";
-  bool Written = false;
-};
-
-struct Options {
-  DirectoryOptions Dirs;
-  std::optional<uint64_t> Seed;
-  std::string ScriptPath;
-  uint32_t Frames = 0;
-  std::string Arg;
-  bool NoMouse = false;
-  std::vector<FrameFile> Dumps;
-  std::vector<FrameFile> States;
-  GifClips Gifs;
-};
-
-bool ParseUnsigned(const std::string& s, uint64_t& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseFrameFile(const std::string& s, FrameFile& out) {
-  size_t colon = s.find(':');
-  uint64_t n = 0;
-  if (colon == std::string::npos || !ParseUnsigned(s.substr(0, colon), n) || n > UINT32_MAX ||
-      colon + 1 == s.size())
-    return false;
-  out.Frame = static_cast<uint32_t>(n);
-  out.Path = s.substr(colon + 1);
-  return true;
-}
-
-std::string Named(const FrameFile& f) {
-  return std::string(f.Option) + " " + std::to_string(f.Frame) + ":" + f.Path;
-}
 
 // Standard input, output and error keep their numbers even when the runner was
 // started with one of them closed: otherwise the first file the game opens
@@ -109,96 +42,121 @@ void HoldStandardStreams() {
   }
 }
 
-int Usage(const std::string& what) {
-  std::cerr << "kestrom-headless: " << what << "\n" << kHelp;
-  return kUsageError;
+// The script of --script, if any; false after its fault was said.
+bool ReadScript(const std::string& path, Script& script) {
+  if (path.empty()) return true;
+  ScriptFileError error;
+  if (!ReadScriptFile(path, script, error)) {
+    Usage(error.Message);
+    return false;
+  }
+  if (!script.Warning.empty()) std::cerr << "kestrom-headless: " << script.Warning << "\n";
+  return true;
 }
 
-}  // namespace
+// The file an output goes to, for telling two outputs to one file apart:
+// the same device and file when it is there, else the same absolute path.
+// Empty for a device or a FIFO, which several outputs may share in turn.
+std::string FileOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return std::filesystem::path(AbsolutePath(path)).lexically_normal().string();
+  if (!S_ISREG(st.st_mode)) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
 
-int main(int argc, char** argv) {
-  HoldStandardStreams();
-  Options o;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    uint64_t n = 0;
-    if (a == "--help") {
-      std::cout << kHelp;
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "kestrom-headless " << KESTROM_VERSION << "\n";
-      return 0;
-    } else if (a == "--data") {
-      if (!value(o.Dirs.Data)) return Usage("--data needs a directory");
-    } else if (a == "--home") {
-      if (!value(o.Dirs.Home)) return Usage("--home needs a directory");
-    } else if (a == "--seed") {
-      if (!value(v) || !ParseSeed(v, n))
-        return Usage("--seed needs a number from 0 to 18446744073709551615");
-      o.Seed = n;
-    } else if (a == "--script") {
-      if (!value(o.ScriptPath)) return Usage("--script needs a file");
-    } else if (a == "--frames") {
-      if (!value(v) || !ParseUnsigned(v, n) || n == 0 || n > UINT32_MAX)
-        return Usage("--frames needs a frame number from 1");
-      o.Frames = static_cast<uint32_t>(n);
-    } else if (a == "--arg") {
-      if (!value(o.Arg)) return Usage("--arg needs a text");
-    } else if (a == "--no-mouse") {
-      o.NoMouse = true;
-    } else if (a == "--dump" || a == "--state") {
-      FrameFile f;
-      f.Option = a == "--dump" ? "--dump" : "--state";
-      if (!value(v) || !ParseFrameFile(v, f)) return Usage(a + " needs N:FILE");
-      (a == "--dump" ? o.Dumps : o.States).push_back(f);
-    } else if (a == "--gif") {
-      std::optional<GifClip> clip = value(v) ? ParseGifClip(v) : std::nullopt;
-      if (!clip) return Usage("--gif needs N-M:FILE or N-M/K:FILE, 1 <= N <= M, K >= 1");
-      o.Gifs.Add(*clip);
-    } else {
-      return Usage("unknown option '" + a + "'");
+// A usage fault of the outputs: two of them to one file, or one for a frame
+// after the last; empty when there is none.
+std::string OutputFault(const RunnerOptions& o) {
+  std::vector<std::pair<std::string, std::string>> outputs;  // file, as named
+  for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
+    for (const FrameFile& f : *files)
+      outputs.emplace_back(FileOf(f.Path), Named(f));
+  }
+  for (const GifClip& c : o.Gifs.Clips())
+    outputs.emplace_back(FileOf(c.Path), "--gif " + c.Path);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      // The very same output asked for twice is written twice alike.
+      if (!outputs[i].first.empty() && outputs[i].first == outputs[j].first &&
+          outputs[i].second != outputs[j].second)
+        return outputs[j].second + " and " + outputs[i].second + " write the same file";
     }
   }
-
-  Script script;
-  if (!o.ScriptPath.empty()) {
-    std::ifstream in(o.ScriptPath, std::ios::binary);
-    if (!in) return Usage("cannot read the script " + o.ScriptPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ParseScript(text.str(), script, error)) return Usage(o.ScriptPath + ": " + error);
-    if (!script.Warning.empty())
-      std::cerr << "kestrom-headless: " << o.ScriptPath << ": " << script.Warning << "\n";
+  if (o.Frames == 0) return "";
+  for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
+    for (const FrameFile& f : *files) {
+      if (f.Frame > o.Frames)
+        return Named(f) + ": the run ends after frame " + std::to_string(o.Frames);
+    }
   }
-  std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
+  if (const GifClip* late = o.Gifs.StartingAfter(o.Frames))
+    return "--gif " + late->Path + ": the run ends after frame " + std::to_string(o.Frames) +
+           ", before frame " + std::to_string(late->First);
+  return "";
+}
 
-  const bool typesEsc = std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
+bool TypesEsc(const Script& script) {
+  return std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
     return e.Action == ScriptAction::Key && e.Key.Char == EscStroke.Char;
   });
-  if (o.Frames == 0 && !typesEsc)
-    return Usage("the run would never end: give --frames N or a script that types esc");
-  if (o.Frames != 0) {
-    for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
-      for (const FrameFile& f : *files) {
-        if (f.Frame > o.Frames)
-          return Usage(Named(f) + ": the run ends after frame " + std::to_string(o.Frames));
-      }
-    }
-    if (const GifClip* late = o.Gifs.StartingAfter(o.Frames))
-      return Usage("--gif " + late->Path + ": the run ends after frame " +
-                   std::to_string(o.Frames) + ", before frame " + std::to_string(late->First));
+}
+
+bool WriteState(const Game& game, uint32_t frame, const std::string& path) {
+  std::ostringstream json;
+  WriteStateJson(game, frame, json);
+  std::string reason;
+  if (WriteWholeFile(path, json.str(), reason)) return true;
+  std::cerr << "kestrom-headless: cannot write " << path << ": " << reason << "\n";
+  return false;
+}
+
+bool WriteDump(const PC& pc, const std::string& path) {
+  std::string reason;
+  if (WriteScreenDump(pc, path, reason)) return true;
+  std::cerr << "kestrom-headless: cannot write " << path << ": " << reason << "\n";
+  return false;
+}
+
+// The outputs of one frame that have not been written yet.
+bool WriteFrameFiles(std::vector<FrameFile>& files, uint32_t frame, auto write) {
+  bool ok = true;
+  for (FrameFile& f : files) {
+    if (f.Frame != frame) continue;
+    f.Written = true;
+    if (!write(f.Path)) ok = false;
   }
+  return ok;
+}
+
+// Says every output the run never reached; true when there was one.
+bool SayUnreached(const RunnerOptions& o, uint32_t lastFrame) {
+  bool unreached = false;
+  for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
+    for (const FrameFile& f : *files) {
+      if (f.Written) continue;
+      std::cerr << "kestrom-headless: " << Named(f) << ": the run ended "
+                << (lastFrame == 0 ? std::string("in its start-up")
+                                   : "after frame " + std::to_string(lastFrame))
+                << " and never reached it\n";
+      unreached = true;
+    }
+  }
+  return unreached;
+}
+
+int Run(int argc, char** argv) {
+  RunnerOptions o;
+  if (std::optional<int> code = ParseRunnerOptions(argc, argv, o)) return *code;
+  Script script;
+  if (!ReadScript(o.ScriptPath, script)) return kUsageError;
+  std::optional<uint64_t> seed = o.Seed ? o.Seed : script.Seed;
+  if (o.Frames == 0 && !TypesEsc(script))
+    return Usage("the run would never end: give --frames N or a script that types esc");
+  if (std::string fault = OutputFault(o); !fault.empty()) return Usage(fault);
 
   HeadlessBackend backend(seed.has_value());
-  backend.SetScript(script);
+  backend.SetScript(std::move(script));
   backend.SetLastFrame(o.Frames);
   PC pc(backend);
   pc.SeedOverride = seed;
@@ -213,27 +171,13 @@ int main(int argc, char** argv) {
 
   bool writeFailed = false;
   backend.OnPresent = [&](uint32_t frame) {
-    for (FrameFile& d : o.Dumps) {
-      if (d.Frame != frame) continue;
-      d.Written = true;
-      if (!WriteScreenDump(pc, d.Path)) {
-        std::cerr << "kestrom-headless: cannot write " << d.Path << "\n";
-        writeFailed = true;
-      }
-    }
+    auto dump = [&](const std::string& path) { return WriteDump(pc, path); };
+    if (!WriteFrameFiles(o.Dumps, frame, dump)) writeFailed = true;
     if (!o.Gifs.Present(pc, frame, std::cerr)) writeFailed = true;
   };
   backend.OnFrameEnd = [&](uint32_t frame) {
-    for (FrameFile& s : o.States) {
-      if (s.Frame != frame) continue;
-      s.Written = true;
-      std::ofstream out(s.Path, std::ios::binary);
-      WriteStateJson(*game, frame, out);
-      if (!out) {
-        std::cerr << "kestrom-headless: cannot write " << s.Path << "\n";
-        writeFailed = true;
-      }
-    }
+    auto state = [&](const std::string& path) { return WriteState(*game, frame, path); };
+    if (!WriteFrameFiles(o.States, frame, state)) writeFailed = true;
   };
 
   int code = RunProgram(*game);
@@ -242,18 +186,27 @@ int main(int argc, char** argv) {
   std::cout.flush();
   if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
     std::cerr << note << "\n";
-  bool unreached = gifs.Unreached;
-  for (const std::vector<FrameFile>* files : {&o.Dumps, &o.States}) {
-    for (const FrameFile& f : *files) {
-      if (f.Written) continue;
-      std::cerr << "kestrom-headless: " << Named(f) << ": the run ended "
-                << (pc.Frame() == 0 ? std::string("in its start-up")
-                                    : "after frame " + std::to_string(pc.Frame()))
-                << " and never reached it\n";
-      unreached = true;
-    }
-  }
+  if (const ScriptPlayer& played = backend.Player(); played.Dropped() > 0)
+    std::cerr << "kestrom-headless: " << Escaped(AbsolutePath(o.ScriptPath)) << ": "
+              << "the keyboard buffer was full and dropped " << played.Dropped()
+              << (played.Dropped() == 1 ? " key" : " keys") << ", the first in frame "
+              << played.FirstDroppedFrame() << "\n";
+  const bool unreached = SayUnreached(o, pc.Frame()) || gifs.Unreached;
   if (unreached && code == 0) return kUsageError;
   if (writeFailed && code == 0) return 1;
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HoldStandardStreams();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The host's own blocks, before or after the program's run, refused: the
+    // game's own ending for a heap that has run out.
+    std::cout << RunErrorText(RunError{203, 0}) << std::endl;
+    return 203;
+  }
 }

@@ -4,7 +4,11 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/output_file.h"
 
 namespace {
 
@@ -58,10 +62,19 @@ bool WritePng(const Page& screen, const ColourTable& colours, std::FILE* f) {
 
 }  // namespace
 
-bool WriteScreenDump(const PC& pc, const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = EndsWithPng(path) ? WritePng(pc.DisplayMemory(), pc.Colours(), f)
-                                    : WriteRaw(pc.DisplayMemory(), f);
-  return std::fclose(f) == 0 && ok;
+bool WriteScreenDump(const PC& pc, const std::string& path, std::string& reason) {
+  OutputFile file;
+  if (!file.Open(path)) {
+    reason = file.Reason();
+    return false;
+  }
+  const bool written = EndsWithPng(path) ? WritePng(pc.DisplayMemory(), pc.Colours(), file.File())
+                                         : WriteRaw(pc.DisplayMemory(), file.File());
+  if (!written) {
+    reason = std::strerror(errno != 0 ? errno : EIO);
+    return false;  // the temporary file goes with `file`
+  }
+  if (file.Commit()) return true;
+  reason = file.Reason();
+  return false;
 }

@@ -6,5 +6,6 @@
 #include "platform/pc.h"
 
 // FILE.png (in any case) becomes an indexed PNG with the colours in force; any other name
-// gets the raw display memory. False when the file cannot be written.
-bool WriteScreenDump(const PC& pc, const std::string& path);
+// gets the raw display memory. Written whole or not at all; false when it
+// cannot be, with the system's reason.
+bool WriteScreenDump(const PC& pc, const std::string& path, std::string& reason);
