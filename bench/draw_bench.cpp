@@ -10,7 +10,7 @@
 #include "draw/crafts.h"
 #include "lib/gl_frame.h"
 #include "lib/gl_vgr.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/overlay.h"
 #include "sprites/dreh2d.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "battle/kinds.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/program.h"
 

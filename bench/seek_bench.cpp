@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "support/watch_host.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "shell/dos.h"
 
 // Sets one colour through the DAC's ports: index to 3C8h, then red, green, blue to 3C9h.

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 struct Speed {
   std::atomic<uint8_t> TickCount{0};  // 1..181 after the first tick

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 constexpr int MaxPages = 5;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 // True when the BIOS keyboard buffer holds a key; the key stays there.
 bool KeyWaiting(const PC& pc);

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 struct MouseRegs {
   uint16_t MouseAX = 0;

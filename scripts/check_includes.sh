@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The platform/ headers the game's folders may include: the emulated PC.
-PC_INTERFACE=(platform/pc.h)
+PC_INTERFACE=(platform/pc/pc.h)
 # The game's own folders.
 GAME_DIRS=(shell lib math sprites battle draw ui)
 # The folders that may include SDL and Emscripten headers: the two backends and their tests.

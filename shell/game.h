@@ -13,7 +13,7 @@
 #include "lib/rects.h"
 #include "math/random.h"
 #include "math/tables.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "shell/dos.h"
 #include "shell/gl_log.h"
 #include "shell/overlay.h"

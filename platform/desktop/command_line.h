@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/desktop/settings.h"
-#include "platform/directories.h"
+#include "platform/files/directories.h"
 
 struct CommandLine {
   DirectoryOptions Dirs;

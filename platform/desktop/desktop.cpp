@@ -9,7 +9,7 @@
 
 #include "platform/desktop/keys.h"
 #include "platform/desktop/window_icon.h"
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 
 uint64_t SteadyNs() {
   auto since = std::chrono::steady_clock::now().time_since_epoch();

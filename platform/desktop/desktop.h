@@ -21,11 +21,11 @@
 
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/settings.h"
-#include "platform/gif_writer.h"
-#include "platform/host_picture.h"
-#include "platform/layout.h"
+#include "platform/files/gif_writer.h"
+#include "platform/session/host_picture.h"
 #include "platform/session/host_session.h"
 #include "platform/session/host_view.h"
+#include "platform/session/layout.h"
 
 // The host's monotonic clock, in nanoseconds.
 uint64_t SteadyNs();

@@ -1,4 +1,4 @@
-// SDL's keys for the shared keyboard table (platform/keymap.h).
+// SDL's keys for the shared keyboard table (platform/session/keymap.h).
 //
 // SDL's scancodes are the USB keyboard usages that HostKey names, so a key
 // press goes to the table as it is, with the layout's character from its
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/keymap.h"
+#include "platform/session/keymap.h"
 
 // The position of an SDL scancode.
 HostKey HostKeyOf(SDL_Scancode scancode);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 
 std::vector<int> StretchSources(int from, int to) {
   std::vector<int> sources(static_cast<size_t>(std::max(to, 0)));

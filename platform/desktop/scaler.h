@@ -18,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host_picture.h"
-#include "platform/layout.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
+#include "platform/session/host_picture.h"
+#include "platform/session/layout.h"
 
 // The source pixel of each of `to` pixels when SDL stretches `from` pixels
 // over them, nearest: steps of (from * 2^16) / to in 16.16 fixed point,

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/environment.h"
+#include "platform/files/environment.h"
 
 struct DesktopSettings {
   int Scale = 0;  // 0: fit the desktop

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 namespace {
 

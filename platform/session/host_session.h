@@ -23,7 +23,7 @@
 // and End seek. A seek ahead runs the frames up to its target at headless
 // speed; a seek back gives the run up and runs the program again on a new
 // PC and game, from the recording's start at headless speed (see
-// platform/rerun.h on the files a run again writes). Long seeks are spread
+// platform/replay/rerun.h on the files a run again writes). Long seeks are spread
 // over several calls of Advance, so the host keeps answering.
 #pragma once
 
@@ -35,16 +35,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/recorder.h"
-#include "platform/host_input.h"
-#include "platform/keymap.h"
-#include "platform/pause.h"
-#include "platform/pc.h"
-#include "platform/rerun.h"
-#include "platform/script.h"
+#include "platform/pc/pc.h"
+#include "platform/replay/recorder.h"
+#include "platform/replay/rerun.h"
+#include "platform/replay/script.h"
+#include "platform/session/host_input.h"
 #include "platform/session/host_view.h"
+#include "platform/session/keymap.h"
+#include "platform/session/pause.h"
 #include "platform/session/session_clock.h"
-#include "platform/title.h"
+#include "platform/session/title.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"

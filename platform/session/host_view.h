@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/host_picture.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
+#include "platform/session/host_picture.h"
 
 // How writing a file went: an existing file is never replaced.
 enum class FileResult : uint8_t { Written, Exists, Failed, NotHere };

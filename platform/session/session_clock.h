@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/pc_speed.h"
+#include "platform/pc/pc_speed.h"
 
 class SessionClock {
  public:

@@ -1,4 +1,4 @@
-// A browser's key presses for the shared keyboard table (platform/keymap.h).
+// A browser's key presses for the shared keyboard table (platform/session/keymap.h).
 //
 // KeyboardEvent.code names the key's position; KeyboardEvent.key is the
 // character the key types with the modifiers in force (or the key's name,
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keymap.h"
+#include "platform/session/keymap.h"
 
 struct BrowserKeyPress {
   KeyAction Action = KeyAction::Nothing;  // never AwaitText: the text is here already

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 
 namespace {
 

@@ -7,6 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 std::vector<uint8_t> IndexedPngBytes(const Page& pixels, const ColourTable& colours);

@@ -26,15 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/host_clock.h"
-#include "platform/pc_speed.h"
-#include "platform/script.h"
+#include "platform/files/state_json.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/host_clock.h"
+#include "platform/pc/pc_speed.h"
+#include "platform/replay/script.h"
 #include "platform/web/web.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
-#include "tools/headless/state_json.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/layout.h"
+#include "platform/session/layout.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/indexed_png.h"
 

@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host_picture.h"
-#include "platform/layout.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
+#include "platform/session/host_picture.h"
 #include "platform/session/host_session.h"
 #include "platform/session/host_view.h"
+#include "platform/session/layout.h"
 
 // Shows a picture in the canvas (a CSS selector, "#screen").
 void ShowPicture(const char* canvas, const RgbPicture& picture);

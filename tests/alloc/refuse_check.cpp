@@ -9,7 +9,7 @@
 
 #include "alloc/heap_hook.h"
 #include "lib/gl_speed.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/program.h"
 #include "support/fixture.h"

@@ -11,7 +11,7 @@
 #include "battle/world.h"
 #include "math/random.h"
 #include "math/tables.h"
-#include "tools/headless/state_json.h"
+#include "platform/files/state_json.h"
 
 inline Tables MakeTables() {
   Tables t;

@@ -1,5 +1,5 @@
 // The runner's state JSON, read back with nlohmann-json.
-#include "tools/headless/state_json.h"
+#include "platform/files/state_json.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/kinds.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 
@@ -126,16 +126,16 @@ TEST_F(StateJson, HoldsEveryFieldAndReadsBack) {
   ASSERT_EQ(Int(s.at("CraftCount")), table.CraftCount);
   ASSERT_EQ(s.at("crafts").size(), table.CraftCount);
   // The field lists below name every field of the records: a record that
-  // grows must be written by tools/headless/state_json.cpp and listed here.
+  // grows must be written by platform/files/state_json.cpp and listed here.
   static_assert(sizeof(Craft) == 160,
                 "Craft has changed: add its new field to this list and to WriteCraft in "
-                "tools/headless/state_json.cpp, then update this size");
+                "platform/files/state_json.cpp, then update this size");
   static_assert(sizeof(Explosion) == 16,
                 "Explosion has changed: add its new field to this test's list and to "
-                "WriteExplosion in tools/headless/state_json.cpp, then update this size");
+                "WriteExplosion in platform/files/state_json.cpp, then update this size");
   static_assert(sizeof(Marker) == 20,
                 "Marker has changed: add its new field to this test's list and to WriteMarker "
-                "in tools/headless/state_json.cpp, then update this size");
+                "in platform/files/state_json.cpp, then update this size");
   const std::vector<std::string> keys = {"index",
                                          "LifeTime",
                                          "Slot",

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_writer.h"
-#include "platform/script.h"
+#include "platform/files/png_writer.h"
+#include "platform/replay/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/recorder.h"
+#include "platform/replay/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/headless.h"
-#include "platform/host_input.h"
-#include "platform/script.h"
+#include "platform/headless/headless.h"
+#include "platform/replay/script.h"
+#include "platform/session/host_input.h"
 
 namespace {
 

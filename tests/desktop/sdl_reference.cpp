@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/layout.h"
+#include "platform/session/layout.h"
 
 std::vector<uint32_t> SdlDrawn(uint32_t format, int w, int h, bool aspect, const RgbPicture& pic) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host_picture.h"
+#include "platform/session/host_picture.h"
 
 // The surface's pixels, row by row.
 std::vector<uint32_t> SdlDrawn(uint32_t format, int w, int h, bool aspect, const RgbPicture& pic);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "desktop_game.h"
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "support/fixture.h"
 #include "support/gif_reader.h"
 

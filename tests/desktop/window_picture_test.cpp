@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host_picture.h"
-#include "platform/layout.h"
-#include "platform/pause.h"
+#include "platform/session/host_picture.h"
+#include "platform/session/layout.h"
+#include "platform/session/pause.h"
 #include "sdl_reference.h"
 #include "support/fixture.h"
 #include "x_session.h"

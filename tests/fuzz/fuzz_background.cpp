@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "shell/game.h"
 #include "shell/program.h"
 

@@ -1,7 +1,7 @@
 // The palette "game2.pal" through LoadPalette.
 #include "fuzz_support.h"
 #include "lib/gl_fade.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Put("game2.pal", data, size);

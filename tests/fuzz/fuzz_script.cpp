@@ -1,8 +1,8 @@
 // The input script, as --replay and kestrom-headless --script read it: a
 // script that parses must format back to the same events, and its events
 // must reach the devices without harm.
-#include "platform/headless.h"
-#include "platform/script.h"
+#include "platform/headless/headless.h"
+#include "platform/replay/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

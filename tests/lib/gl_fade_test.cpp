@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "lib/gl_vgr.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/fixture.h"
 
 namespace {

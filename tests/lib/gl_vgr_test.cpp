@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/view.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/fixture.h"
 
 namespace {

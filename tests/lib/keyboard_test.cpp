@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
-#include "platform/script.h"
+#include "platform/headless/headless.h"
+#include "platform/replay/script.h"
 
 TEST(Keyboard, ReadKeyCodeTakesTheScanCodeOnlyForE0) {
   struct Case {

@@ -2,7 +2,7 @@
 
 #include "lib/gl_frame.h"
 #include "lib/gl_speed.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

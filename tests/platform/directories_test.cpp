@@ -1,4 +1,4 @@
-#include "platform/directories.h"
+#include "platform/files/directories.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

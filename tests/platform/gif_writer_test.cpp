@@ -1,4 +1,4 @@
-#include "platform/gif_writer.h"
+#include "platform/files/gif_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

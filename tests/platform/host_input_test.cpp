@@ -1,8 +1,8 @@
-#include "platform/host_input.h"
+#include "platform/session/host_input.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/host_picture.h"
+#include "platform/session/host_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "platform/help_card.h"
+#include "platform/session/help_card.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/keymap.h"
+#include "platform/session/keymap.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/layout.h"
+#include "platform/session/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Files written whole or not at all: a temporary file beside the target,
 // renamed over it once complete; links followed, devices written straight,
 // and nothing removed that the writer did not make.
-#include "platform/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/pause.h"
+#include "platform/session/pause.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc_speed.h"
+#include "platform/pc/pc_speed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheRest) {
   KeyboardBuffer k;

@@ -1,8 +1,8 @@
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

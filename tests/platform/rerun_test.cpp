@@ -1,6 +1,6 @@
 // Seeking in a replay by running the game again, on the headless clock: the
 // screens a seek lands on are those of playing straight to the frame.
-#include "platform/rerun.h"
+#include "platform/replay/rerun.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/script.h"
+#include "platform/replay/script.h"
 #include "support/fixture.h"
 
 namespace fs = std::filesystem;

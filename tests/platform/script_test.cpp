@@ -1,8 +1,8 @@
-#include "platform/script.h"
+#include "platform/replay/script.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 TEST(Script, ParsesEveryEventKind) {
   Script s;

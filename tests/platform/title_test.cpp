@@ -1,4 +1,4 @@
-#include "platform/title.h"
+#include "platform/session/title.h"
 
 #include <gtest/gtest.h>
 

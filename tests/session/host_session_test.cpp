@@ -8,7 +8,7 @@
 
 #include <sstream>
 
-#include "platform/replay.h"
+#include "platform/replay/replay.h"
 #include "support/fake_view.h"
 #include "support/fixture.h"
 #include "support/session.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/directories.h"
+#include "platform/files/directories.h"
 #include "shell/dos.h"
 #include "support/fixture.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 
 namespace gif {
 

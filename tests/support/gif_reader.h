@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 namespace gif {
 

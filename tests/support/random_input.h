@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "math/random.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 class RandomPlayer : public HeadlessBackend {
  public:

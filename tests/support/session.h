@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 
 // A state file read back; its objects keep the order of the text.
 using Json = nlohmann::ordered_json;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
-#include "platform/script.h"
+#include "platform/pc/pc.h"
+#include "platform/replay/script.h"
 
 namespace watch {
 

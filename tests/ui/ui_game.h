@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "battle/kinds.h"
-#include "platform/headless.h"
-#include "platform/pc.h"
-#include "platform/script.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/pc.h"
+#include "platform/replay/script.h"
 #include "shell/game.h"
 #include "shell/program.h"
 #include "support/fixture.h"

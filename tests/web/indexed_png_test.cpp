@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/png_writer.h"
+#include "platform/files/png_writer.h"
 #include "tools/common/png_file.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/common/byte_files.h"
 
-#include "platform/input_file.h"
-#include "platform/output_file.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
 
 bool ReadBytes(const std::filesystem::path& path, Bytes& bytes, std::string& error) {
   std::string text;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gif_writer.h"
-#include "platform/pc.h"
+#include "platform/files/gif_writer.h"
+#include "platform/pc/pc.h"
 
 struct GifClip {
   uint32_t First = 1;

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/input_file.h"
-#include "platform/output_file.h"
-#include "platform/script.h"
+#include "platform/files/input_file.h"
+#include "platform/files/output_file.h"
+#include "platform/files/screen_dump.h"
+#include "platform/files/state_json.h"
+#include "platform/headless/headless.h"
+#include "platform/replay/script.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
 #include "tools/headless/options.h"
-#include "tools/headless/screen_dump.h"
-#include "tools/headless/state_json.h"
 
 namespace {
 

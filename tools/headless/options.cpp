@@ -7,8 +7,8 @@
 #include <iostream>
 #include <map>
 
-#include "platform/output_file.h"
-#include "platform/script.h"
+#include "platform/files/output_file.h"
+#include "platform/replay/script.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directories.h"
+#include "platform/files/directories.h"
 #include "tools/headless/gif_clips.h"
 
 constexpr int kUsageError = 64;
