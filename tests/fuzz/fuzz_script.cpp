@@ -1,6 +1,7 @@
 // The input script, as --replay and kestrom-headless --script read it: a
-// script that parses must format back to the same events, and its events
-// must reach the devices without harm.
+// script that parses must format back to the same events, read the same
+// without what follows its last line end, and its events must reach the
+// devices without harm.
 #include "platform/headless/headless.h"
 #include "platform/replay/script.h"
 
@@ -25,6 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   for (size_t i = 0; i < back.Events.size(); ++i) {
     if (FormatScriptEvent(back.Events[i]) != FormatScriptEvent(script.Events[i])) __builtin_trap();
+  }
+  // What follows the last line end is never used: the whole lines alone read
+  // the same (a cut recording never plays a shorter seed or a changed event).
+  const size_t end = text.find_last_of("\r\n");
+  Script whole;
+  if (!ParseScript(end == std::string_view::npos ? "" : text.substr(0, end + 1), whole, error) ||
+      whole.Seed != script.Seed || whole.Events.size() != script.Events.size())
+    __builtin_trap();
+  for (size_t i = 0; i < whole.Events.size(); ++i) {
+    if (FormatScriptEvent(whole.Events[i]) != FormatScriptEvent(script.Events[i])) __builtin_trap();
   }
   HeadlessBackend host(true);
   PC pc(host);
