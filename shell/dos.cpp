@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,18 +43,29 @@ int OpenErrorCode(const fs::path& path, int error) {
   }
 }
 
+// The system's words for a file that is there but is no regular file.
+const char* NotRegularReason(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? "Is a directory" : "Not a regular file";
+}
+
 // Opens path with the given open flags as a stream of the given mode, and
 // only when it is a regular file: a FIFO or a device (which may never end or
 // never answer) and a directory are refused with 5, access denied. The open
 // itself never waits: a FIFO is opened without blocking and then refused.
-std::FILE* OpenRegular(const fs::path& path, int flags, const char* mode, int& code) {
+// reason: the system's reason when it cannot.
+std::FILE* OpenRegular(const fs::path& path, int flags, const char* mode, int& code,
+                       std::string& reason) {
+  reason.clear();
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
-    code = OpenErrorCode(path, errno);
+    const int error = errno;
+    reason = std::strerror(error);
+    code = OpenErrorCode(path, error);
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = NotRegularReason(st);
     ::close(fd);
     code = 5;
     return nullptr;
@@ -61,6 +73,7 @@ std::FILE* OpenRegular(const fs::path& path, int flags, const char* mode, int& c
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, mode);
   if (!f) {
+    reason = std::strerror(errno);
     ::close(fd);
     code = 4;
     return nullptr;
@@ -71,8 +84,8 @@ std::FILE* OpenRegular(const fs::path& path, int flags, const char* mode, int& c
 
 // Opening for appending fails when the file does not exist: 2, whatever the
 // reason it is missing; 5 when it is there and may not be written.
-std::FILE* OpenAppend(const fs::path& path, int& code) {
-  std::FILE* h = OpenRegular(path, O_WRONLY | O_APPEND, "ab", code);
+std::FILE* OpenAppend(const fs::path& path, int& code, std::string& reason) {
+  std::FILE* h = OpenRegular(path, O_WRONLY | O_APPEND, "ab", code, reason);
   if (!h && code != 5) code = 2;
   return h;
 }
@@ -133,7 +146,7 @@ fs::path Dos::WritePath(const std::string& dosName) const {
 }
 
 void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) const {
-  fault_ = FileFault{name, code, writing, false};
+  fault_ = FileFault{name, code, writing, false, writing ? "" : openReason_};
   throw RunError{code, place};
 }
 
@@ -146,13 +159,16 @@ int Dos::TryOpenRead(const std::string& name, ByteFile& f) const {
   Close(f);
   f.Name = name;
   int code = 0;
-  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
+  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code, openReason_);
+  if (!f.Handle) refused_ = FileFault{name, code, false, false, openReason_};
   return code;
 }
 
 void Dos::OpenRead(const std::string& name, ByteFile& f, uint32_t place) const {
   int code = TryOpenRead(name, f);
-  if (code != 0) Fail(name, code, place);
+  if (code == 0) return;
+  refused_ = FileFault{};  // not handled by the game: a fatal fault
+  Fail(name, code, place);
 }
 
 void Dos::Read(ByteFile& f, void* buffer, size_t n, uint32_t place) const {
@@ -190,7 +206,7 @@ void Dos::Close(ByteFile& f) const {
 void Dos::OpenText(const std::string& name, TextFile& f, uint32_t place) const {
   Close(f);
   int code = 0;
-  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code);
+  f.Handle = OpenRegular(HostPath(name), O_RDONLY, "rb", code, openReason_);
   f.Name = name;
   f.Place = place;
   if (!f.Handle) Fail(name, code, place);
@@ -241,14 +257,15 @@ void Dos::Close(TextFile& f) const {
 
 int Dos::CreateText(const std::string& name) const {
   int code = 0;
-  std::FILE* h = OpenRegular(WritePath(name), O_WRONLY | O_CREAT | O_TRUNC, "wb", code);
+  std::FILE* h =
+      OpenRegular(WritePath(name), O_WRONLY | O_CREAT | O_TRUNC, "wb", code, openReason_);
   if (h) std::fclose(h);
   return code;
 }
 
 int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t place) const {
   int code = 0;
-  std::FILE* h = OpenAppend(WritePath(name), code);
+  std::FILE* h = OpenAppend(WritePath(name), code, openReason_);
   if (!h) return code;
   bool ok = std::fwrite(text.data(), 1, text.size(), h) == text.size() &&
             std::fwrite("\r\n", 1, 2, h) == 2;
@@ -259,7 +276,7 @@ int Dos::AppendLine(const std::string& name, const std::string& text, uint32_t p
 
 int Dos::AppendLineQuiet(const std::string& name, const std::string& text) const {
   int code = 0;
-  std::FILE* h = OpenAppend(WritePath(name), code);
+  std::FILE* h = OpenAppend(WritePath(name), code, openReason_);
   if (!h) return code;
   std::fwrite(text.data(), 1, text.size(), h);
   std::fwrite("\r\n", 1, 2, h);

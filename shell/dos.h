@@ -77,6 +77,7 @@ struct FileFault {
   int Code = 0;
   bool Writing = false;
   bool ReadFailed = false;  // the host could not read it (not its end)
+  std::string Reason;       // the system's reason an open failed; empty: none known
 };
 
 class Dos {
@@ -100,6 +101,9 @@ class Dos {
   const std::filesystem::path& HomeDir() const { return homeDir_; }
   // The last fatal file error, for the host to explain.
   const FileFault& Fault() const { return fault_; }
+  // The last open that TryOpenRead was refused, which the game handles
+  // itself (the background picture): empty Name when there was none.
+  const FileFault& RefusedOpen() const { return refused_; }
 
   // Only regular files are opened: a directory, a FIFO or a device gives 5
   // (access denied), so that no file can make the game wait for ever.
@@ -150,6 +154,8 @@ class Dos {
   std::ostream* out_;
   std::string firstArg_;
   mutable FileFault fault_;
+  mutable FileFault refused_;
+  mutable std::string openReason_;  // of the last open that failed
 };
 
 // The message line of a run-time error.

@@ -142,6 +142,15 @@ std::string NoGameDataNote(const std::string& program, const fs::path& data,
 }
 
 std::string FileFaultNote(const std::string& program, const Dos& dos, int code) {
+  std::string where = dos.HomeDir() == dos.DataDir()
+                          ? dos.DataDir().string()
+                          : dos.HomeDir().string() + " and " + dos.DataDir().string();
+  auto cannotOpen = [&](const FileFault& f) {
+    return program + ": cannot open " + f.Name + (f.Reason.empty() ? "" : ": " + f.Reason) +
+           " (looked in " + where + ")";
+  };
+  // The background picture ends the game without a word of its own.
+  if (code == 0 && !dos.RefusedOpen().Name.empty()) return cannotOpen(dos.RefusedOpen());
   const FileFault& f = dos.Fault();
   if (f.Name.empty() || f.Code != code) return "";
   if (f.Writing)
@@ -150,8 +159,5 @@ std::string FileFaultNote(const std::string& program, const Dos& dos, int code) 
     return program + ": cannot read " + f.Name +
            (f.ReadFailed ? ": a read failed (" : ": it ends early (") +
            dos.HostPath(f.Name).string() + ")";
-  std::string where = dos.HomeDir() == dos.DataDir()
-                          ? dos.DataDir().string()
-                          : dos.HomeDir().string() + " and " + dos.DataDir().string();
-  return program + ": cannot open " + f.Name + " (looked in " + where + ")";
+  return cannotOpen(f);
 }

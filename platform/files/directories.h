@@ -71,6 +71,8 @@ std::string NoGameDataNote(const std::string& program, const std::filesystem::pa
                            const HostPlaces& host);
 
 // The host's line for standard error after the game ended with exit code
-// code: which file could not be opened, read or written, and where it was
-// looked for. Empty when the code is not the fault of a file.
+// code: which file could not be opened, read or written, why, and where it
+// was looked for; also after an end with 0 when the background picture could
+// not be opened, which the game ends on without a word of its own. Empty
+// when the code is not the fault of a file.
 std::string FileFaultNote(const std::string& program, const Dos& dos, int code);

@@ -164,7 +164,8 @@ TEST_F(InstalledGame, AMissingDataDirectoryGivesTheGamesLineAndNamesTheFile) {
       RunInstalled("kestrom-headless", {"--frames", "1"}, {"KESTROM_DATA=" + nowhere.string()});
   EXPECT_EQ(headless.Code, 3);
   EXPECT_EQ(headless.Out, dos.Out);
-  EXPECT_EQ(headless.Err, "kestrom-headless: cannot open ep\\dir.dat" + where + "\n");
+  EXPECT_EQ(headless.Err,
+            "kestrom-headless: cannot open ep\\dir.dat: No such file or directory" + where + "\n");
 
   // The desktop game refuses a --data that is no directory before anything
   // starts, and says of one without the data where the installed data is.

@@ -1,7 +1,9 @@
 // The file services over two directories: the data, only read, and the
 // player's, read first and the only one written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <sstream>
 
 #include "platform/files/directories.h"
@@ -72,8 +74,9 @@ TEST(DosDirectories, AFatalFileErrorIsNamedWithTheDirectoriesSearched) {
   };
   const std::string both = " (looked in " + t.home.string() + " and " + t.data.string() + ")";
   const Case cases[] = {
-      {"ep\\dir.dat", false, 3, "kestrom: cannot open ep\\dir.dat" + both},
-      {"game2.pal", false, 2, "kestrom: cannot open game2.pal" + both},
+      {"ep\\dir.dat", false, 3,
+       "kestrom: cannot open ep\\dir.dat: No such file or directory" + both},
+      {"game2.pal", false, 2, "kestrom: cannot open game2.pal: No such file or directory" + both},
       {"short.ep", true, 100,
        "kestrom: cannot read short.ep: it ends early (" + (t.data / "short.ep").string() + ")"},
       {"broken.ep", true, 100,
@@ -93,19 +96,50 @@ TEST(DosDirectories, AFatalFileErrorIsNamedWithTheDirectoriesSearched) {
     EXPECT_EQ(FileFaultNote("kestrom", t.dos, 0), "") << "a normal end names nothing";
   }
 
-  // One directory, as on DOS, is named once; a failed open that the game
-  // handles itself is no fault.
+  // One directory, as on DOS, is named once.
   std::ostringstream out;
   Dos one(t.data, out, "");
   ByteFile f;
-  EXPECT_EQ(one.TryOpenRead("ep\\bgpic.ep", f), 3);
-  EXPECT_EQ(FileFaultNote("kestrom", one, 3), "");
   try {
     one.OpenRead("ep\\bgpic.ep", f);
   } catch (const RunError&) {
   }
   EXPECT_EQ(FileFaultNote("kestrom", one, 3),
-            "kestrom: cannot open ep\\bgpic.ep (looked in " + t.data.string() + ")");
+            "kestrom: cannot open ep\\bgpic.ep: No such file or directory (looked in " +
+                t.data.string() + ")");
+  EXPECT_EQ(FileFaultNote("kestrom", one, 0), "") << "a fatal fault is no refused background";
+}
+
+// The background picture is the one file whose failed open the game handles
+// itself: it ends with 0 and no word, and the host's line says which file and why.
+TEST(DosDirectories, ABackgroundThatCannotBeOpenedIsNamedWithItsReason) {
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path&)> Make;
+    int Code;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, 2, "No such file or directory"},
+      {"a directory", [](const fs::path& p) { fs::create_directories(p); }, 5, "Is a directory"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, 5,
+       "Not a regular file"},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p, p); }, 3,
+       "Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    fs::path dir = fixture::TempDir("background");
+    fs::create_directories(dir / "ep");
+    c.Make(dir / "ep" / "bgpic.ep");
+    std::ostringstream out;
+    Dos dos(dir, out, "");
+    ByteFile f;
+    EXPECT_EQ(dos.TryOpenRead("ep\\bgpic.ep", f), c.Code) << c.What;
+    EXPECT_EQ(FileFaultNote("kestrom", dos, c.Code), "") << c.What << ": no fatal fault";
+    EXPECT_EQ(FileFaultNote("kestrom", dos, 0), "kestrom: cannot open ep\\bgpic.ep: " + c.Reason +
+                                                    " (looked in " + dir.string() + ")")
+        << c.What;
+  }
 }
 
 }  // namespace

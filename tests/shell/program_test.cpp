@@ -248,6 +248,9 @@ TEST(FilesThatNeverEnd, ADataFileThatIsNotARegularFileIsAccessDenied) {
     EXPECT_EQ(r.Code, 0) << kind;
     EXPECT_EQ(r.Out, "") << kind;
     EXPECT_EQ(LastLine(dir / "kestrom.log"), "loaing Hintergrund: bgpic.ep") << kind;
+    // The host's line says which file and why.
+    EXPECT_NE(r.Err.find("kestrom-headless: cannot open ep\\bgpic.ep: "), std::string::npos)
+        << kind << ": " << r.Err;
   }
 }
 
