@@ -186,7 +186,13 @@ TEST_F(DesktopGame, TheFirstMovementPlacesTheCursorWithoutAClickAndTheViewStopsS
   Xdo("mousemove_relative -- 0 -238");
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   // Released, the host pointer over the picture places the game's cursor.
+  // A host key sends the recording so far to its file: once Ctrl is there,
+  // the window has taken Ctrl+F10, and the pointer is the host's.
   Xdo("key ctrl+F10");
+  ASSERT_TRUE(xsession::WaitFor(
+      [&] { return fixture::ReadText(dir_ / "rec.txt").find("press ctrl") != std::string::npos; },
+      std::chrono::seconds(10)))
+      << "the window never took Ctrl+F10";
   Pause();
   Xdo("mousemove --window " + window + " 100 120");  // column 50, row 50
   Pause();
