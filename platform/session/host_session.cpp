@@ -1,5 +1,6 @@
 #include "platform/session/host_session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/replay/replay.h"
@@ -33,6 +34,7 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
   setup_.Replay.reset();
   StartRun(std::nullopt);
   UpdateTitle(false, true);
+  messages_.SetRecordingMark(setup_.Recording != nullptr);
 }
 
 HostSession::~HostSession() {
@@ -104,6 +106,7 @@ bool HostSession::Advance(uint64_t nowNs) {
     }
   }
   UpdateTitle(true);
+  FollowMessages();
   if (dirty_) ShowScreen();
   return !run_.Steps.Ended;
 }
@@ -112,8 +115,11 @@ std::optional<uint64_t> HostSession::WakeAt() const {
   if (run_.Steps.Ended) return std::nullopt;
   if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
     return clock_.Real();
-  if (frozen_) return std::nullopt;
-  return clock_.FrameDueAt();
+  const std::optional<uint64_t> message = messages_.ChangesAt(clock_.Real());
+  if (frozen_) return message;
+  const std::optional<uint64_t> frame = clock_.FrameDueAt();
+  if (!frame || !message) return frame ? frame : message;
+  return std::min(*frame, *message);
 }
 
 // --- The screen ---
@@ -135,7 +141,14 @@ void HostSession::Present(PC& pc) {
   screen_ = pc.DisplayMemory();
   colours_ = pc.Colours();
   dirty_ = true;
-  if (gifOpen_) view_.AddGifFrame(screen_, colours_);
+  if (gifOpen_) {
+    view_.AddGifFrame(screen_, colours_);
+    if (view_.LastFile.Failed) {  // the view has closed it
+      gifOpen_ = false;
+      messages_.SetGifMark(false);
+      SayFile(FileResult::Failed, "", "the GIF");
+    }
+  }
 }
 
 // The last screen, with what the host shows over it; the game's own pages
@@ -143,8 +156,10 @@ void HostSession::Present(PC& pc) {
 void HostSession::ShowScreen() {
   dirty_ = false;
   if (!graphics_) return;
-  if (!Frozen()) return view_.Show(screen_, colours_, nullptr);
+  messageDrawn_ = messages_.Shows(clock_.Real());
+  if (!Frozen() && !messageDrawn_) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
+  if (!pause_.HelpShown) messages_.Draw(*overlaid_, clock_.Real());
   DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
   view_.Show(screen_, colours_, overlaid_.get());
 }
@@ -158,6 +173,7 @@ void HostSession::Screenshot() {
     const FileResult r = view_.SavePng(name, screen_, colours_);
     if (r == FileResult::Exists) continue;
     ++nextScreenshot_;
+    SayFile(r, name, "the screenshot");
     if (r == FileResult::Written && setup_.Recording)
       setup_.Recording->Screenshot(name, shownFrame_);
     return;
@@ -179,7 +195,9 @@ void HostSession::ToggleGif() {
     if (r == FileResult::Written) {
       ++nextGif_;
       gifOpen_ = true;
+      messages_.SetGifMark(true);
     }
+    SayFile(r, name, "the GIF");
     return;
   }
   Note("no free GIF name left");
@@ -188,11 +206,59 @@ void HostSession::ToggleGif() {
 void HostSession::StopGif() {
   if (!gifOpen_) return;
   gifOpen_ = false;
+  messages_.SetGifMark(false);
   view_.StopGif();
+  if (view_.LastFile.Failed) return SayFile(FileResult::Failed, "", "the GIF");
+  messages_.Say(GifSavedText(view_.LastFile.Path, view_.LastFile.Frames), clock_.Real());
+  ShowScreen();
 }
 
 void HostSession::Note(const std::string& line) {
   if (setup_.Log) *setup_.Log << "kestrom: " << line << "\n";
+}
+
+// What a file call of the view did, as the player reads it over the picture.
+void HostSession::SayFile(FileResult r, const std::string& name, const char* what) {
+  const FileReport& f = view_.LastFile;
+  const std::string path = f.Path.empty() ? name : f.Path;
+  std::string line;
+  if (r == FileResult::Failed)
+    line = CannotWriteText(what, path, f.Reason.empty() ? "unknown reason" : f.Reason);
+  else if (r == FileResult::Written && gifOpen_)
+    line = GifStartedText();
+  else if (r == FileResult::Written)
+    line = ScreenshotSavedText(path);
+  else
+    return;
+  messages_.Say(line, clock_.Real());
+  ShowScreen();
+}
+
+// The recording's failure, said once; the first-minute hint of a new game,
+// until the player moves the view or a time passes; the picture again when
+// what the host draws over it has changed.
+void HostSession::FollowMessages() {
+  const uint64_t now = clock_.Real();
+  if (setup_.Recording && setup_.Recording->Failed() && !recordingFailed_) {
+    recordingFailed_ = true;
+    messages_.SetRecordingMark(false);
+    messages_.Say(
+        CannotWriteText("the recording", setup_.Recording->Name(), setup_.Recording->Reason()),
+        now);
+    dirty_ = true;
+  }
+  if (graphics_ && shownFrame_ >= 1 && !watch_.Recording().Active()) {
+    const View& view = run_.TheGame->view;
+    if (!hintGiven_) {
+      hintGiven_ = true;
+      hintView_ = view;
+      messages_.Say(FleetHintText, now, HintShowNs);
+      dirty_ = true;
+    } else if (view.ViewX != hintView_.ViewX || view.ViewY != hintView_.ViewY) {
+      messages_.Withdraw(FleetHintText);
+    }
+  }
+  if (messages_.Shows(now) != messageDrawn_) dirty_ = true;
 }
 
 // --- Pause and the title ---
@@ -310,6 +376,8 @@ void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) 
 bool HostSession::KeyDown(const KeyPress& press) {
   const uint8_t bit = ModifierKeyBit(press.Key);
   if (bit != 0) {
+    if (press.Key == HostKey::AltLeft || press.Key == HostKey::AltRight)
+      messages_.Withdraw(FleetHintText);  // the map is open
     heldModifiers_ = static_cast<uint8_t>(heldModifiers_ | bit);
     if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
     return true;  // Alt must not open a menu of the host's
@@ -435,6 +503,7 @@ void HostSession::FinishRecording() {
   if (!setup_.Recording) return;
   RecordReplayed();
   setup_.Recording->Finish(frame_);
+  messages_.SetRecordingMark(false);
 }
 
 void HostSession::FrameStart(PC& pc, uint32_t frame) {

@@ -40,6 +40,7 @@
 #include "platform/replay/rerun.h"
 #include "platform/replay/script.h"
 #include "platform/session/host_input.h"
+#include "platform/session/host_messages.h"
 #include "platform/session/host_view.h"
 #include "platform/session/keymap.h"
 #include "platform/session/pause.h"
@@ -139,6 +140,9 @@ class HostSession : public Backend {
   uint32_t ShownFrame() const { return shownFrame_; }
   // The display memory of the frame shown, as kestrom-headless --dump writes it.
   const Page& Screen() const { return screen_; }
+  // The host's message line shown now (host_messages.h); empty when none.
+  std::string Message() const { return messages_.Line(clock_.Real()); }
+  const HostMessages& Messages() const { return messages_; }
   // A seek runs: the frame shown is not yet the one asked for.
   bool Seeking() const { return watch_.Fast() || watch_.Asked(); }
   // The machine of the run; it changes at a seek back.
@@ -182,6 +186,10 @@ class HostSession : public Backend {
   void ToggleGif();
   void StopGif();
   void Note(const std::string& line);
+  // The host's messages: what the view's file calls did, the recording's
+  // failure, the first-minute hint.
+  void SayFile(FileResult r, const std::string& name, const char* what);
+  void FollowMessages();
 
   HostView& view_;
   const Dos& first_;
@@ -226,4 +234,11 @@ class HostSession : public Backend {
   int nextScreenshot_ = 1;
   int nextGif_ = 1;
   bool gifOpen_ = false;
+
+  // The host's messages.
+  HostMessages messages_;
+  bool messageDrawn_ = false;     // the picture shown last had them over it
+  bool recordingFailed_ = false;  // said once
+  bool hintGiven_ = false;        // the first-minute hint, once
+  View hintView_;                 // the battle view when the hint began
 };
