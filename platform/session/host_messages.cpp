@@ -114,12 +114,20 @@ std::vector<std::string> WrapLine(const std::string& utf8, size_t columns) {
   std::vector<std::string> lines;
   std::string rest = utf8;
   while (Columns(rest) > columns) {
-    size_t cut = BytesOf(rest, columns);
-    const size_t blank = rest.rfind(' ', cut);
-    const bool atBlank = blank != std::string::npos && blank > 0;
-    if (atBlank) cut = blank;
+    const size_t most = BytesOf(rest, columns);
+    // The last blank within the line (dropped), or the last slash (kept).
+    const size_t blank = rest.rfind(' ', most);
+    const size_t slash = most > 0 ? rest.rfind('/', most - 1) : std::string::npos;
+    size_t cut = most;
+    size_t skip = 0;
+    if (blank != std::string::npos && blank > 0 && (slash == std::string::npos || blank > slash)) {
+      cut = blank;
+      skip = 1;
+    } else if (slash != std::string::npos && slash > 0) {
+      cut = slash + 1;
+    }
     lines.push_back(rest.substr(0, cut));
-    rest.erase(0, atBlank ? cut + 1 : cut);
+    rest.erase(0, cut + skip);
   }
   lines.push_back(rest);
   return lines;

@@ -56,6 +56,6 @@ class HostMessages {
   bool recording_ = false;
 };
 
-// A line broken at its blanks (a word too long alone, anywhere) into lines
-// of at most this many characters.
+// A line broken at its blanks or after the slashes of a path (a word too
+// long alone, anywhere) into lines of at most this many characters.
 std::vector<std::string> WrapLine(const std::string& utf8, size_t columns);

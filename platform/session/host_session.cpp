@@ -251,14 +251,21 @@ void HostSession::FollowMessages() {
     const View& view = run_.TheGame->view;
     if (!hintGiven_) {
       hintGiven_ = true;
-      hintView_ = view;
       messages_.Say(FleetHintText, now, HintShowNs);
       dirty_ = true;
-    } else if (view.ViewX != hintView_.ViewX || view.ViewY != hintView_.ViewY) {
+    } else if (playerActed_ && (view.ViewX != hintView_.ViewX || view.ViewY != hintView_.ViewY)) {
       messages_.Withdraw(FleetHintText);
     }
   }
   if (messages_.Shows(now) != messageDrawn_) dirty_ = true;
+}
+
+// The player's first key, click or pointer move: from here a move of the
+// view is the player's (before it, the cursor where it starts may slide it).
+void HostSession::PlayerActs() {
+  if (playerActed_ || watch_.Watching()) return;
+  playerActed_ = true;
+  hintView_ = run_.TheGame->view;
 }
 
 // --- Pause and the title ---
@@ -340,7 +347,8 @@ void HostSession::ButtonDown(uint16_t bit) {
     swallowedButtons_ |= bit;
     return;
   }
-  if (watch_.Watching()) return;         // the recording's buttons, not the player's
+  if (watch_.Watching()) return;  // the recording's buttons, not the player's
+  PlayerActs();
   if (!captured_ && !captureRefused_) {  // a click captures the mouse, and only that
     Capture();
     if (!captureRefused_) {  // unless the host gives none
@@ -364,11 +372,13 @@ void HostSession::ButtonUp(uint16_t bit) {
 
 void HostSession::PointerAt(int driverX, int driverY) {
   if (frozen_ || watch_.Watching() || captured_) return;
+  PlayerActs();
   queue_.Place(driverX, driverY);
 }
 
 void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) {
   if (frozen_ || watch_.Watching() || !captured_ || shownW <= 0 || shownH <= 0) return;
+  PlayerActs();
   const MouseMotion::Step s = motion_.Move(hostDx, hostDy, shownW, shownH);
   queue_.Motion(s.Dx, s.Dy);
 }
@@ -383,6 +393,7 @@ bool HostSession::KeyDown(const KeyPress& press) {
     return true;  // Alt must not open a menu of the host's
   }
   textScan_ = 0;
+  PlayerActs();
   HostEvent event = KeyEventOf(press.Action, press.Key == HostKey::Escape);
   // While a replay runs, its seeking keys are the host's.
   const std::optional<Seek> seek = watch_.Watching() ? SeekOfKey(press.Key) : std::nullopt;

@@ -190,6 +190,7 @@ class HostSession : public Backend {
   // failure, the first-minute hint.
   void SayFile(FileResult r, const std::string& name, const char* what);
   void FollowMessages();
+  void PlayerActs();
 
   HostView& view_;
   const Dos& first_;
@@ -240,5 +241,6 @@ class HostSession : public Backend {
   bool messageDrawn_ = false;     // the picture shown last had them over it
   bool recordingFailed_ = false;  // said once
   bool hintGiven_ = false;        // the first-minute hint, once
-  View hintView_;                 // the battle view when the hint began
+  bool playerActed_ = false;      // a key, a click or the pointer of the player's
+  View hintView_;                 // the battle view when the player first acted
 };
