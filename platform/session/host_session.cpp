@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/replay/replay.h"
+#include "platform/session/start_card.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
   StartRun(std::nullopt);
   UpdateTitle(false, true);
   messages_.SetRecordingMark(setup_.Recording != nullptr);
+  if (setup_.StartAtClick && !watch_.Recording().Active()) {
+    awaitingStart_ = frozen_ = true;
+    clock_.Freeze(true);
+  }
 }
 
 HostSession::~HostSession() {
@@ -86,7 +91,14 @@ bool HostSession::Advance(uint64_t nowNs) {
   clock_.SetReal(nowNs);
   if (run_.Steps.Ended) return false;
   // The start-up is no frame: it runs at once, paused or not.
-  if (!run_.Steps.Started) StepProgram(*run_.TheGame, run_.Steps);
+  if (!run_.Steps.Started) {
+    StepProgram(*run_.TheGame, run_.Steps);
+    if (awaitingStart_) {  // the card over what the start-up has drawn
+      screen_ = run_.Pc->DisplayMemory();
+      colours_ = run_.Pc->Colours();
+      dirty_ = true;
+    }
+  }
   StartSeek();
   if (watch_.Fast()) {
     for (int i = 0; i < kSeekFramesPerCall && watch_.Fast(); ++i) {
@@ -161,6 +173,7 @@ void HostSession::ShowScreen() {
   ScreenToRgb(screen_, colours_, *overlaid_);
   if (!pause_.HelpShown) messages_.Draw(*overlaid_, clock_.Real());
   DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  if (awaitingStart_ && !pause_.HelpShown) DrawStartCard(*overlaid_);
   view_.Show(screen_, colours_, overlaid_.get());
 }
 
@@ -268,6 +281,17 @@ void HostSession::PlayerActs() {
   hintView_ = run_.TheGame->view;
 }
 
+// The click on the start card: the game's cursor where it fell, the pointer
+// the game's, and the PC running from here.
+void HostSession::StartAtClick() {
+  awaitingStart_ = false;
+  PlayerActs();
+  if (startX_ >= 0) queue_.Place(startX_, startY_);
+  Capture();
+  Pausing(HostEvent::HostKey);  // follows the change of Frozen()
+  ShowScreen();
+}
+
 // --- Pause and the title ---
 
 bool HostSession::Pausing(HostEvent e) {
@@ -343,6 +367,10 @@ void HostSession::Release() {
 
 void HostSession::ButtonDown(uint16_t bit) {
   if (bit == 0) return;
+  if (awaitingStart_ && !pause_.HelpShown && !pause_.Paused) {
+    swallowedButtons_ |= bit;
+    return StartAtClick();
+  }
   if (!Pausing(HostEvent::Click)) {  // it closed the help card, and only that
     swallowedButtons_ |= bit;
     return;
@@ -371,6 +399,11 @@ void HostSession::ButtonUp(uint16_t bit) {
 }
 
 void HostSession::PointerAt(int driverX, int driverY) {
+  if (awaitingStart_) {
+    startX_ = driverX;
+    startY_ = driverY;
+    return;
+  }
   if (frozen_ || watch_.Watching() || captured_) return;
   PlayerActs();
   queue_.Place(driverX, driverY);
@@ -398,6 +431,8 @@ bool HostSession::KeyDown(const KeyPress& press) {
   // While a replay runs, its seeking keys are the host's.
   const std::optional<Seek> seek = watch_.Watching() ? SeekOfKey(press.Key) : std::nullopt;
   if (seek) event = HostEvent::HostKey;
+  // Under the start card the game's keys wait for the click, unseen.
+  if (awaitingStart_ && (event == HostEvent::OtherKey || event == HostEvent::EscKey)) return true;
   // A host key is a moment the player may end on: the recording so far goes to its file.
   if (setup_.Recording && event != HostEvent::OtherKey && event != HostEvent::EscKey)
     setup_.Recording->Flush();
@@ -428,7 +463,7 @@ bool HostSession::KeyDown(const KeyPress& press) {
       if (!watch_.Watching()) textScan_ = press.TextScan;
       return true;
     case KeyAction::StepFrame:
-      stepAsked_ = frozen_;
+      stepAsked_ = frozen_ && !awaitingStart_;
       return true;
     case KeyAction::Slower:
     case KeyAction::Faster:

@@ -66,6 +66,9 @@ struct SessionSetup {
   std::optional<Script> Replay;
   Recorder* Recording = nullptr;  // each frame's input goes here too
   std::ostream* Log = nullptr;    // the host's notes ("no free screenshot name left")
+  // A new game stands still under the start card until the first click,
+  // which places the game's cursor (start_card.h); never in a replay.
+  bool StartAtClick = false;
 };
 
 // A key press as the session takes it: the key's position and what the
@@ -132,7 +135,9 @@ class HostSession : public Backend {
 
   // --- What the host shows ---
   const PauseState& Pause() const { return pause_; }
-  bool Frozen() const { return ::Frozen(pause_); }
+  bool Frozen() const { return ::Frozen(pause_) || awaitingStart_; }
+  // The start card shows: no frame has run yet.
+  bool AwaitingStart() const { return awaitingStart_; }
   PcSpeed Speed() const { return clock_.Speed(); }
   const std::string& Title() const { return titleShown_; }
   bool Captured() const { return captured_; }
@@ -243,4 +248,10 @@ class HostSession : public Backend {
   bool hintGiven_ = false;        // the first-minute hint, once
   bool playerActed_ = false;      // a key, a click or the pointer of the player's
   View hintView_;                 // the battle view when the player first acted
+
+  // The start card.
+  bool awaitingStart_ = false;
+  int startX_ = -1;  // where the pointer is over the picture, in driver units; -1: not known
+  int startY_ = -1;
+  void StartAtClick();
 };
