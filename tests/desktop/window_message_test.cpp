@@ -1,8 +1,10 @@
 // The host's message line in the real window under Xvfb: after F12 the
 // window shows the game's screen with the line "Screenshot PATH saved" along
 // its bottom (and the pause banner), exactly as the session draws it, while
-// the screenshot itself holds the game's screen alone. The window's picture
-// is kept as window-message.png in the test's directory, to be looked at.
+// the screenshot itself holds the game's screen alone; after Shift+F12 the
+// GIF's line and its mark. The window's pictures are kept as
+// window-message.png and window-gif.png in the test's directory, to be
+// looked at.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -109,6 +111,38 @@ TEST_F(WindowMessage, AfterF12TheWindowShowsTheLineAndTheScreenshotDoesNot) {
     }
   }
   EXPECT_GT(lineInShot, 1000u) << "the screenshot holds the game's screen, not the line";
+
+  // Shift+F12, still paused: the GIF's line, and its mark while it is written.
+  x_.Xdo("key shift+F12");
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return fixture::ReadText(dir / "err.txt").find("kestrom: recording") != std::string::npos;
+      },
+      std::chrono::seconds(5)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const fs::path gifShot = dir / "window-gif.png";
+  const std::string gifCmd = "DISPLAY=" + x_.Display() + " import -window " + window + " " +
+                             gifShot.string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(gifCmd.c_str()), 0);
+  ASSERT_TRUE(ReadPng(gifShot, shown));
+  RgbPicture gifExpected = game;
+  HostMessages gifMessages;
+  gifMessages.Say(GifStartedText(), 0);
+  gifMessages.SetGifMark(true);
+  gifMessages.Draw(gifExpected, 0);
+  DrawPauseOverlay(paused, gifExpected);
+  differing = 0;
+  for (size_t i = 0; i < gifExpected.size(); ++i)
+    differing += (shown[i] & 0xFFFFFF) != (gifExpected[i] & 0xFFFFFF);
+  EXPECT_EQ(differing, 0u) << "the window while the GIF is written, in " << gifShot;
+  // Two frames with F6, and Shift+F12 ends it: the GIF of two frames.
+  x_.Xdo("key F6");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  x_.Xdo("key F6");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  x_.Xdo("key shift+F12");
+  ASSERT_TRUE(
+      WaitFor([&] { return fs::exists(dir / "kestrom-0001.gif"); }, std::chrono::seconds(5)));
 
   x_.Xdo("key Escape");
   const std::optional<int> code = WaitExit(game_, std::chrono::seconds(15));
