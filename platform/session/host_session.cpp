@@ -36,6 +36,7 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
   StartRun(std::nullopt);
   UpdateTitle(false, true);
   messages_.SetRecordingMark(setup_.Recording != nullptr);
+  if (!setup_.StartNote.empty()) messages_.Say(setup_.StartNote, nowNs);
   if (setup_.StartAtClick && !watch_.Recording().Active()) {
     awaitingStart_ = frozen_ = true;
     clock_.Freeze(true);
@@ -262,7 +263,7 @@ void HostSession::FollowMessages() {
   }
   if (graphics_ && shownFrame_ >= 1 && !watch_.Recording().Active()) {
     const View& view = run_.TheGame->view;
-    if (!hintGiven_) {
+    if (!hintGiven_ && messages_.Line(now).empty()) {  // once the line is free
       hintGiven_ = true;
       messages_.Say(FleetHintText, now, HintShowNs);
       dirty_ = true;

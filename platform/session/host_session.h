@@ -69,6 +69,9 @@ struct SessionSetup {
   // A new game stands still under the start card until the first click,
   // which places the game's cursor (start_card.h); never in a replay.
   bool StartAtClick = false;
+  // A line for the player over the picture from the start ("Cannot write the
+  // recording PATH: REASON"); empty: none.
+  std::string StartNote;
 };
 
 // A key press as the session takes it: the key's position and what the

@@ -194,6 +194,16 @@ TEST(HostMessages, TheFleetHintShowsInANewGameUntilTheMapOrAMoveOrItsTime) {
     host.Wait(3 * kSecond);
     EXPECT_EQ(host.Session->Message(), "");
   }
+  // A note from the start comes first; the hint once the line is free.
+  {
+    SessionSetup setup = Seeded();
+    setup.StartNote = "Cannot write the recording /nowhere/rec.txt: No such file or directory";
+    fake::Host host("messages-hint-note", setup);
+    ASSERT_TRUE(host.RunTo(5));
+    EXPECT_EQ(host.Session->Message(), setup.StartNote);
+    host.Wait(MessageShowNs + kSecond);
+    EXPECT_EQ(host.Session->Message(), FleetHintText);
+  }
   // Never in a replay.
   {
     SessionSetup setup;
