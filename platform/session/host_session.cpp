@@ -44,7 +44,7 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
 }
 
 HostSession::~HostSession() {
-  StopGif();
+  if (gifOpen_) view_.StopGif();  // the view says how it went; nothing is shown any more
 }
 
 // --- The runs ---
@@ -283,14 +283,16 @@ void HostSession::PlayerActs() {
 }
 
 // The click on the start card: the game's cursor where it fell, the pointer
-// the game's, and the PC running from here.
+// the game's, and the PC running from here, even if it had been paused.
 void HostSession::StartAtClick() {
   awaitingStart_ = false;
+  pause_.Paused = false;  // the page may have lost the focus meanwhile
   PlayerActs();
   if (startX_ >= 0) queue_.Place(startX_, startY_);
   Capture();
   Pausing(HostEvent::HostKey);  // follows the change of Frozen()
   ShowScreen();
+  UpdateTitle(false, true);
 }
 
 // --- Pause and the title ---
@@ -368,7 +370,7 @@ void HostSession::Release() {
 
 void HostSession::ButtonDown(uint16_t bit) {
   if (bit == 0) return;
-  if (awaitingStart_ && !pause_.HelpShown && !pause_.Paused) {
+  if (awaitingStart_ && !pause_.HelpShown) {
     swallowedButtons_ |= bit;
     return StartAtClick();
   }

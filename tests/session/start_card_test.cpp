@@ -37,10 +37,14 @@ TEST(StartCard, NothingRunsUnderTheCardAndTheClickPlacesTheCursor) {
   EXPECT_EQ(host.Frame(), 0u);
   EXPECT_EQ(host.Session->Machine().Keyboard().Count(), 0) << "no key waits for the game";
 
+  host.Session->FocusGained();
+  host.Session->FocusLost();  // paused meanwhile: the click starts all the same
+  EXPECT_TRUE(host.Session->Pause().Paused);
   host.Session->PointerAt(300, 90);
   host.Session->ButtonDown(1);
   host.Session->ButtonUp(1);
   EXPECT_FALSE(host.Session->AwaitingStart());
+  EXPECT_FALSE(host.Session->Frozen());
   ASSERT_TRUE(host.RunTo(2));
   PC& pc = host.Session->Machine();
   EXPECT_EQ(pc.Mouse().X, 300);
