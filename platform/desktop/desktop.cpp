@@ -264,12 +264,16 @@ void DesktopWindow::ToggleFullscreen() {
 FileResult DesktopWindow::SavePng(const std::string& name, const Page& screen,
                                   const ColourTable& colours) {
   const std::filesystem::path path = playerDir_ / name;
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wbx");
   if (!file && errno == EEXIST) return FileResult::Exists;
   bool written = file && WriteIndexedPng(file, screen, colours);
   if (file && std::fclose(file) != 0) written = false;
+  LastFile = FileReportOn(path.string());
   if (!written) {
-    std::cerr << "kestrom: cannot write " << path.string() << "\n";
+    LastFile.Failed = true;
+    LastFile.Reason = std::strerror(errno != 0 ? errno : EIO);
+    std::cerr << "kestrom: cannot write " << path.string() << ": " << LastFile.Reason << "\n";
     if (file) std::remove(path.c_str());
     return FileResult::Failed;
   }
@@ -279,11 +283,14 @@ FileResult DesktopWindow::SavePng(const std::string& name, const Page& screen,
 
 FileResult DesktopWindow::StartGif(const std::string& name) {
   const std::filesystem::path path = playerDir_ / name;
+  LastFile = FileReportOn(path.string());
   if (gif_.Open(path.string(), 1, false)) {
     std::cerr << "kestrom: recording " << path.string() << "\n";
     return FileResult::Written;
   }
   if (errno == EEXIST) return FileResult::Exists;
+  LastFile.Failed = true;
+  LastFile.Reason = gif_.Reason();
   std::cerr << "kestrom: cannot write " << path.string() << ": " << gif_.Reason() << "\n";
   return FileResult::Failed;
 }
@@ -291,6 +298,8 @@ FileResult DesktopWindow::StartGif(const std::string& name) {
 void DesktopWindow::AddGifFrame(const Page& screen, const ColourTable& colours) {
   if (gif_.IsOpen() && !gif_.Add(screen, colours)) {
     std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
+    LastFile.Failed = true;
+    LastFile.Reason = gif_.Reason();
     gif_.Close();
   }
 }
@@ -298,10 +307,16 @@ void DesktopWindow::AddGifFrame(const Page& screen, const ColourTable& colours) 
 void DesktopWindow::StopGif() {
   if (!gif_.IsOpen()) return;
   const uint32_t pictures = gif_.Pictures();
-  if (gif_.Close())
+  LastFile = FileReportOn(gif_.Path());
+  LastFile.Frames = pictures;
+  if (gif_.Close()) {
     std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
-  else if (pictures > 0)
-    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
+  } else {
+    LastFile.Failed = true;
+    LastFile.Reason = gif_.Reason();
+    if (pictures > 0)
+      std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
+  }
 }
 
 // --- The mouse ---

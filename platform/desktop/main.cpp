@@ -27,6 +27,7 @@
 #include "platform/pc/pc_speed.h"
 #include "platform/replay/recorder.h"
 #include "platform/replay/script.h"
+#include "platform/session/host_messages.h"
 #include "platform/session/host_session.h"
 #include "shell/dos.h"
 
@@ -126,8 +127,10 @@ int Play(int argc, char** argv) {
         recorder->Seed(*setup.Seed);
         setup.Recording = &*recorder;
       } else {
-        std::cerr << "kestrom: cannot write the recording " << recordPath.string()
+        const std::string reason = std::strerror(errno != 0 ? errno : EIO);
+        std::cerr << "kestrom: cannot write the recording " << recordPath.string() << ": " << reason
                   << "; playing without it\n";
+        setup.StartNote = CannotWriteText("the recording", recordPath.string(), reason);
       }
     }
     if (!line.ReplayPath.empty()) setup.Replay = std::move(replay);

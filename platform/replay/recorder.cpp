@@ -36,9 +36,10 @@ DeviceState DeviceState::Of(PC& pc) {
 void Recorder::Check() {
   if (failed_ || *out_) return;
   failed_ = true;
+  reason_ = std::strerror(errno != 0 ? errno : EIO);
   if (err_)
-    *err_ << "kestrom: cannot write the recording " << Escaped(name_) << ": "
-          << std::strerror(errno != 0 ? errno : EIO) << "; playing on without it\n";
+    *err_ << "kestrom: cannot write the recording " << Escaped(name_) << ": " << reason_
+          << "; playing on without it\n";
 }
 
 void Recorder::Seed(uint64_t seed) {

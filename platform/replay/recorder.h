@@ -60,6 +60,9 @@ class Recorder {
   void FlushIfDue(uint64_t nowNs);
   // True once a write failed.
   bool Failed() const { return failed_; }
+  // The file's name as given, and the system's reason once a write failed.
+  const std::string& Name() const { return name_; }
+  const std::string& Reason() const { return reason_; }
 
  private:
   // Says a failed write, once.
@@ -69,6 +72,7 @@ class Recorder {
   std::string name_;
   std::ostream* err_ = nullptr;
   bool failed_ = false;
+  std::string reason_;
   bool flushed_ = false;
   uint64_t lastFlushNs_ = 0;
 };

@@ -1,8 +1,10 @@
 #include "platform/session/host_session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/replay/replay.h"
+#include "platform/session/start_card.h"
 
 namespace {
 
@@ -33,10 +35,16 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
   setup_.Replay.reset();
   StartRun(std::nullopt);
   UpdateTitle(false, true);
+  messages_.SetRecordingMark(setup_.Recording != nullptr);
+  if (!setup_.StartNote.empty()) messages_.Say(setup_.StartNote, nowNs);
+  if (setup_.StartAtClick && !watch_.Recording().Active()) {
+    awaitingStart_ = frozen_ = true;
+    clock_.Freeze(true);
+  }
 }
 
 HostSession::~HostSession() {
-  StopGif();
+  if (gifOpen_) view_.StopGif();  // the view says how it went; nothing is shown any more
 }
 
 // --- The runs ---
@@ -84,7 +92,14 @@ bool HostSession::Advance(uint64_t nowNs) {
   clock_.SetReal(nowNs);
   if (run_.Steps.Ended) return false;
   // The start-up is no frame: it runs at once, paused or not.
-  if (!run_.Steps.Started) StepProgram(*run_.TheGame, run_.Steps);
+  if (!run_.Steps.Started) {
+    StepProgram(*run_.TheGame, run_.Steps);
+    if (awaitingStart_) {  // the card over what the start-up has drawn
+      screen_ = run_.Pc->DisplayMemory();
+      colours_ = run_.Pc->Colours();
+      dirty_ = true;
+    }
+  }
   StartSeek();
   if (watch_.Fast()) {
     for (int i = 0; i < kSeekFramesPerCall && watch_.Fast(); ++i) {
@@ -104,6 +119,7 @@ bool HostSession::Advance(uint64_t nowNs) {
     }
   }
   UpdateTitle(true);
+  FollowMessages();
   if (dirty_) ShowScreen();
   return !run_.Steps.Ended;
 }
@@ -112,8 +128,11 @@ std::optional<uint64_t> HostSession::WakeAt() const {
   if (run_.Steps.Ended) return std::nullopt;
   if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
     return clock_.Real();
-  if (frozen_) return std::nullopt;
-  return clock_.FrameDueAt();
+  const std::optional<uint64_t> message = messages_.ChangesAt(clock_.Real());
+  if (frozen_) return message;
+  const std::optional<uint64_t> frame = clock_.FrameDueAt();
+  if (!frame || !message) return frame ? frame : message;
+  return std::min(*frame, *message);
 }
 
 // --- The screen ---
@@ -135,7 +154,14 @@ void HostSession::Present(PC& pc) {
   screen_ = pc.DisplayMemory();
   colours_ = pc.Colours();
   dirty_ = true;
-  if (gifOpen_) view_.AddGifFrame(screen_, colours_);
+  if (gifOpen_) {
+    view_.AddGifFrame(screen_, colours_);
+    if (view_.LastFile.Failed) {  // the view has closed it
+      gifOpen_ = false;
+      messages_.SetGifMark(false);
+      SayFile(FileResult::Failed, "", "the GIF");
+    }
+  }
 }
 
 // The last screen, with what the host shows over it; the game's own pages
@@ -143,9 +169,12 @@ void HostSession::Present(PC& pc) {
 void HostSession::ShowScreen() {
   dirty_ = false;
   if (!graphics_) return;
-  if (!Frozen()) return view_.Show(screen_, colours_, nullptr);
+  messageDrawn_ = messages_.Shows(clock_.Real());
+  if (!Frozen() && !messageDrawn_) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
+  if (!pause_.HelpShown) messages_.Draw(*overlaid_, clock_.Real());
   DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  if (awaitingStart_ && !pause_.HelpShown) DrawStartCard(*overlaid_);
   view_.Show(screen_, colours_, overlaid_.get());
 }
 
@@ -158,6 +187,7 @@ void HostSession::Screenshot() {
     const FileResult r = view_.SavePng(name, screen_, colours_);
     if (r == FileResult::Exists) continue;
     ++nextScreenshot_;
+    SayFile(r, name, "the screenshot");
     if (r == FileResult::Written && setup_.Recording)
       setup_.Recording->Screenshot(name, shownFrame_);
     return;
@@ -179,7 +209,9 @@ void HostSession::ToggleGif() {
     if (r == FileResult::Written) {
       ++nextGif_;
       gifOpen_ = true;
+      messages_.SetGifMark(true);
     }
+    SayFile(r, name, "the GIF");
     return;
   }
   Note("no free GIF name left");
@@ -188,11 +220,79 @@ void HostSession::ToggleGif() {
 void HostSession::StopGif() {
   if (!gifOpen_) return;
   gifOpen_ = false;
+  messages_.SetGifMark(false);
   view_.StopGif();
+  if (view_.LastFile.Failed) return SayFile(FileResult::Failed, "", "the GIF");
+  messages_.Say(GifSavedText(view_.LastFile.Path, view_.LastFile.Frames), clock_.Real());
+  ShowScreen();
 }
 
 void HostSession::Note(const std::string& line) {
   if (setup_.Log) *setup_.Log << "kestrom: " << line << "\n";
+}
+
+// What a file call of the view did, as the player reads it over the picture.
+void HostSession::SayFile(FileResult r, const std::string& name, const char* what) {
+  const FileReport& f = view_.LastFile;
+  const std::string path = f.Path.empty() ? name : f.Path;
+  std::string line;
+  if (r == FileResult::Failed)
+    line = CannotWriteText(what, path, f.Reason.empty() ? "unknown reason" : f.Reason);
+  else if (r == FileResult::Written && gifOpen_)
+    line = GifStartedText();
+  else if (r == FileResult::Written)
+    line = ScreenshotSavedText(path);
+  else
+    return;
+  messages_.Say(line, clock_.Real());
+  ShowScreen();
+}
+
+// The recording's failure, said once; the first-minute hint of a new game,
+// until the player moves the view or a time passes; the picture again when
+// what the host draws over it has changed.
+void HostSession::FollowMessages() {
+  const uint64_t now = clock_.Real();
+  if (setup_.Recording && setup_.Recording->Failed() && !recordingFailed_) {
+    recordingFailed_ = true;
+    messages_.SetRecordingMark(false);
+    messages_.Say(
+        CannotWriteText("the recording", setup_.Recording->Name(), setup_.Recording->Reason()),
+        now);
+    dirty_ = true;
+  }
+  if (graphics_ && shownFrame_ >= 1 && !watch_.Recording().Active()) {
+    const View& view = run_.TheGame->view;
+    if (!hintGiven_ && messages_.Line(now).empty()) {  // once the line is free
+      hintGiven_ = true;
+      messages_.Say(FleetHintText, now, HintShowNs);
+      dirty_ = true;
+    } else if (playerActed_ && (view.ViewX != hintView_.ViewX || view.ViewY != hintView_.ViewY)) {
+      messages_.Withdraw(FleetHintText);
+    }
+  }
+  if (messages_.Shows(now) != messageDrawn_) dirty_ = true;
+}
+
+// The player's first key, click or pointer move: from here a move of the
+// view is the player's (before it, the cursor where it starts may slide it).
+void HostSession::PlayerActs() {
+  if (playerActed_ || watch_.Watching()) return;
+  playerActed_ = true;
+  hintView_ = run_.TheGame->view;
+}
+
+// The click on the start card: the game's cursor where it fell, the pointer
+// the game's, and the PC running from here, even if it had been paused.
+void HostSession::StartAtClick() {
+  awaitingStart_ = false;
+  pause_.Paused = false;  // the page may have lost the focus meanwhile
+  PlayerActs();
+  if (startX_ >= 0) queue_.Place(startX_, startY_);
+  Capture();
+  Pausing(HostEvent::HostKey);  // follows the change of Frozen()
+  ShowScreen();
+  UpdateTitle(false, true);
 }
 
 // --- Pause and the title ---
@@ -270,11 +370,16 @@ void HostSession::Release() {
 
 void HostSession::ButtonDown(uint16_t bit) {
   if (bit == 0) return;
+  if (awaitingStart_ && !pause_.HelpShown) {
+    swallowedButtons_ |= bit;
+    return StartAtClick();
+  }
   if (!Pausing(HostEvent::Click)) {  // it closed the help card, and only that
     swallowedButtons_ |= bit;
     return;
   }
-  if (watch_.Watching()) return;         // the recording's buttons, not the player's
+  if (watch_.Watching()) return;  // the recording's buttons, not the player's
+  PlayerActs();
   if (!captured_ && !captureRefused_) {  // a click captures the mouse, and only that
     Capture();
     if (!captureRefused_) {  // unless the host gives none
@@ -297,12 +402,19 @@ void HostSession::ButtonUp(uint16_t bit) {
 }
 
 void HostSession::PointerAt(int driverX, int driverY) {
+  if (awaitingStart_) {
+    startX_ = driverX;
+    startY_ = driverY;
+    return;
+  }
   if (frozen_ || watch_.Watching() || captured_) return;
+  PlayerActs();
   queue_.Place(driverX, driverY);
 }
 
 void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) {
   if (frozen_ || watch_.Watching() || !captured_ || shownW <= 0 || shownH <= 0) return;
+  PlayerActs();
   const MouseMotion::Step s = motion_.Move(hostDx, hostDy, shownW, shownH);
   queue_.Motion(s.Dx, s.Dy);
 }
@@ -310,15 +422,20 @@ void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) 
 bool HostSession::KeyDown(const KeyPress& press) {
   const uint8_t bit = ModifierKeyBit(press.Key);
   if (bit != 0) {
+    if (press.Key == HostKey::AltLeft || press.Key == HostKey::AltRight)
+      messages_.Withdraw(FleetHintText);  // the map is open
     heldModifiers_ = static_cast<uint8_t>(heldModifiers_ | bit);
     if (!frozen_) queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
     return true;  // Alt must not open a menu of the host's
   }
   textScan_ = 0;
+  PlayerActs();
   HostEvent event = KeyEventOf(press.Action, press.Key == HostKey::Escape);
   // While a replay runs, its seeking keys are the host's.
   const std::optional<Seek> seek = watch_.Watching() ? SeekOfKey(press.Key) : std::nullopt;
   if (seek) event = HostEvent::HostKey;
+  // Under the start card the game's keys wait for the click, unseen.
+  if (awaitingStart_ && (event == HostEvent::OtherKey || event == HostEvent::EscKey)) return true;
   // A host key is a moment the player may end on: the recording so far goes to its file.
   if (setup_.Recording && event != HostEvent::OtherKey && event != HostEvent::EscKey)
     setup_.Recording->Flush();
@@ -349,7 +466,7 @@ bool HostSession::KeyDown(const KeyPress& press) {
       if (!watch_.Watching()) textScan_ = press.TextScan;
       return true;
     case KeyAction::StepFrame:
-      stepAsked_ = frozen_;
+      stepAsked_ = frozen_ && !awaitingStart_;
       return true;
     case KeyAction::Slower:
     case KeyAction::Faster:
@@ -435,6 +552,7 @@ void HostSession::FinishRecording() {
   if (!setup_.Recording) return;
   RecordReplayed();
   setup_.Recording->Finish(frame_);
+  messages_.SetRecordingMark(false);
 }
 
 void HostSession::FrameStart(PC& pc, uint32_t frame) {

@@ -40,6 +40,7 @@
 #include "platform/replay/rerun.h"
 #include "platform/replay/script.h"
 #include "platform/session/host_input.h"
+#include "platform/session/host_messages.h"
 #include "platform/session/host_view.h"
 #include "platform/session/keymap.h"
 #include "platform/session/pause.h"
@@ -65,6 +66,12 @@ struct SessionSetup {
   std::optional<Script> Replay;
   Recorder* Recording = nullptr;  // each frame's input goes here too
   std::ostream* Log = nullptr;    // the host's notes ("no free screenshot name left")
+  // A new game stands still under the start card until the first click,
+  // which places the game's cursor (start_card.h); never in a replay.
+  bool StartAtClick = false;
+  // A line for the player over the picture from the start ("Cannot write the
+  // recording PATH: REASON"); empty: none.
+  std::string StartNote;
 };
 
 // A key press as the session takes it: the key's position and what the
@@ -131,7 +138,9 @@ class HostSession : public Backend {
 
   // --- What the host shows ---
   const PauseState& Pause() const { return pause_; }
-  bool Frozen() const { return ::Frozen(pause_); }
+  bool Frozen() const { return ::Frozen(pause_) || awaitingStart_; }
+  // The start card shows: no frame has run yet.
+  bool AwaitingStart() const { return awaitingStart_; }
   PcSpeed Speed() const { return clock_.Speed(); }
   const std::string& Title() const { return titleShown_; }
   bool Captured() const { return captured_; }
@@ -139,6 +148,9 @@ class HostSession : public Backend {
   uint32_t ShownFrame() const { return shownFrame_; }
   // The display memory of the frame shown, as kestrom-headless --dump writes it.
   const Page& Screen() const { return screen_; }
+  // The host's message line shown now (host_messages.h); empty when none.
+  std::string Message() const { return messages_.Line(clock_.Real()); }
+  const HostMessages& Messages() const { return messages_; }
   // A seek runs: the frame shown is not yet the one asked for.
   bool Seeking() const { return watch_.Fast() || watch_.Asked(); }
   // The machine of the run; it changes at a seek back.
@@ -182,6 +194,11 @@ class HostSession : public Backend {
   void ToggleGif();
   void StopGif();
   void Note(const std::string& line);
+  // The host's messages: what the view's file calls did, the recording's
+  // failure, the first-minute hint.
+  void SayFile(FileResult r, const std::string& name, const char* what);
+  void FollowMessages();
+  void PlayerActs();
 
   HostView& view_;
   const Dos& first_;
@@ -226,4 +243,18 @@ class HostSession : public Backend {
   int nextScreenshot_ = 1;
   int nextGif_ = 1;
   bool gifOpen_ = false;
+
+  // The host's messages.
+  HostMessages messages_;
+  bool messageDrawn_ = false;     // the picture shown last had them over it
+  bool recordingFailed_ = false;  // said once
+  bool hintGiven_ = false;        // the first-minute hint, once
+  bool playerActed_ = false;      // a key, a click or the pointer of the player's
+  View hintView_;                 // the battle view when the player first acted
+
+  // The start card.
+  bool awaitingStart_ = false;
+  int startX_ = -1;  // where the pointer is over the picture, in driver units; -1: not known
+  int startY_ = -1;
+  void StartAtClick();
 };

@@ -11,6 +11,24 @@
 // How writing a file went: an existing file is never replaced.
 enum class FileResult : uint8_t { Written, Exists, Failed, NotHere };
 
+// What became of the file the view wrote last, for the host's messages: its
+// full path, the system's reason when it failed, the frames of a GIF closed.
+struct FileReport {
+  std::string Path;
+  std::string Reason;
+  bool Failed = false;
+  uint32_t Frames = 0;
+};
+
+// The report on this file; with a reason, a failure.
+inline FileReport FileReportOn(std::string path, std::string reason = {}) {
+  FileReport r;
+  r.Path = std::move(path);
+  r.Failed = !reason.empty();
+  r.Reason = std::move(reason);
+  return r;
+}
+
 class HostView {
  public:
   virtual ~HostView() = default;
@@ -37,4 +55,7 @@ class HostView {
   virtual FileResult StartGif(const std::string& name) = 0;
   virtual void AddGifFrame(const Page& screen, const ColourTable& colours) = 0;
   virtual void StopGif() = 0;
+
+  // Set by the file calls above (SavePng, StartGif, AddGifFrame, StopGif).
+  FileReport LastFile;
 };

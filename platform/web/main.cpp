@@ -135,6 +135,7 @@ void StartLive(std::optional<Script> replay = std::nullopt) {
     setup.Replay = std::move(*replay);
   } else {
     setup.StartHundredths = HundredthsOf(HostTimeOfDay());
+    setup.StartAtClick = true;  // the start card: nothing moves before the player's click
   }
   s.host = std::make_unique<HostSession>(*s.page, *s.dos, std::move(setup), PageNs());
   emscripten_set_main_loop(LiveCallback, 0, 0);

@@ -262,6 +262,7 @@ FileResult WebPage::SavePng(const std::string& name, const Page& screen,
                             const ColourTable& colours) {
   std::vector<uint8_t> png = IndexedPngBytes(screen, colours);
   Download(png.data(), static_cast<int>(png.size()), name.c_str());
+  LastFile = FileReportOn(name);  // the browser's downloads
   return FileResult::Written;
 }
 

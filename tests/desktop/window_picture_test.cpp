@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/session/host_messages.h"
 #include "platform/session/host_picture.h"
 #include "platform/session/layout.h"
 #include "platform/session/pause.h"
@@ -114,6 +115,8 @@ TEST_F(WindowPicture, TheWindowShowsWhatSdlsScalingShowsAtEveryScaleAndShape) {
     x_.Xdo("key F12");
     ASSERT_TRUE(
         WaitFor([&] { return fs::exists(dir / "kestrom-0001.png"); }, std::chrono::seconds(5)));
+    // The host's line on the screenshot has gone again (window_message_test.cpp shows it).
+    std::this_thread::sleep_for(std::chrono::nanoseconds(MessageShowNs));
     Settle();
     RgbPicture shown;
     ASSERT_TRUE(ReadScreenshot(dir / "kestrom-0001.png", shown));

@@ -100,6 +100,8 @@ TEST(HostSession, LiveFramesAndSeeksAheadAndBackShowTheScreensOfAStraightRun) {
 TEST(HostSession, PausedNothingRunsAndF6RunsExactlyOneFrameAtEachPressOrRepeat) {
   fake::Host host("session-pause", Seeded());
   ASSERT_TRUE(host.RunTo(50));
+  host.Key(HostKey::AltLeft);  // the map: the first-minute hint goes, and nothing else shows
+  host.Session->KeyUp(HostKey::AltLeft);
   host.Key(HostKey::F9);
   ASSERT_TRUE(host.Session->Frozen());
   EXPECT_TRUE(host.Shown.Overlaid) << "the banner over the picture";

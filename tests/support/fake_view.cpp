@@ -9,10 +9,14 @@ bool View::OpenPicture(bool graphics) {
   return true;
 }
 
-void View::Show(const Page& screen, const ColourTable&, const RgbPicture* overlaid) {
+void View::Show(const Page& screen, const ColourTable& colours, const RgbPicture* overlaid) {
   ++Shown;
   Screen = screen;
   Overlaid = overlaid != nullptr;
+  if (overlaid)
+    Picture = *overlaid;
+  else
+    ScreenToRgb(screen, colours, Picture);
 }
 
 void View::Capture(bool on) {
@@ -26,6 +30,8 @@ void View::Capture(bool on) {
 
 FileResult View::SavePng(const std::string& name, const Page&, const ColourTable&) {
   if (!Existing.insert(name).second) return FileResult::Exists;
+  LastFile = FileReportOn(Dir + "/" + name, FailsWith);
+  if (LastFile.Failed) return FileResult::Failed;
   Pngs.push_back(name);
   return FileResult::Written;
 }
@@ -33,8 +39,24 @@ FileResult View::SavePng(const std::string& name, const Page&, const ColourTable
 FileResult View::StartGif(const std::string& name) {
   if (!MakesGifs) return FileResult::NotHere;
   if (!Existing.insert(name).second) return FileResult::Exists;
+  LastFile = FileReportOn(Dir + "/" + name, FailsWith);
+  if (LastFile.Failed) return FileResult::Failed;
   Gifs.push_back(name);
   return FileResult::Written;
+}
+
+void View::AddGifFrame(const Page&, const ColourTable&) {
+  if (GifFramesFail) {
+    LastFile.Failed = true;
+    LastFile.Reason = "No space left on device";
+    return;
+  }
+  ++GifFrames;
+  ++LastFile.Frames;
+}
+
+void View::StopGif() {
+  ++GifStops;
 }
 
 Host::Host(const std::string& name, SessionSetup setup)

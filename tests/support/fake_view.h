@@ -22,12 +22,16 @@ class View : public HostView {
   HostSession* Session = nullptr;  // told of the capture at once, as the window does
   bool Refuses = false;            // the host gives no capture
   bool MakesGifs = true;
-  std::set<std::string> Existing;  // file names already taken
+  std::set<std::string> Existing;                         // file names already taken
+  std::string Dir = "/home/player/.local/share/kestrom";  // where the files go
+  std::string FailsWith;       // the system's reason each file write fails with; empty: none
+  bool GifFramesFail = false;  // the GIF's next frame cannot be written
 
   bool Open = false;
   int Shown = 0;
   Page Screen{};
   bool Overlaid = false;  // the last picture had the host's over it
+  RgbPicture Picture{};   // the last picture as presented, the host's over it or not
   std::vector<std::string> Titles;
   int CaptureAsks = 0;
   int Fullscreens = 0;
@@ -44,8 +48,8 @@ class View : public HostView {
   void ToggleFullscreen() override { ++Fullscreens; }
   FileResult SavePng(const std::string& name, const Page&, const ColourTable&) override;
   FileResult StartGif(const std::string& name) override;
-  void AddGifFrame(const Page&, const ColourTable&) override { ++GifFrames; }
-  void StopGif() override { ++GifStops; }
+  void AddGifFrame(const Page&, const ColourTable&) override;
+  void StopGif() override;
 };
 
 // A session on a copy of the game's data, with its view and the host's clock.

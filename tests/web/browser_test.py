@@ -190,6 +190,13 @@ def run_runner(seed, script, frames, *options):
         return out, files
 
 
+def click_to_start(page):
+    """The page's new game waits under its start card; a click on the battle starts it."""
+    page.wait_for('window.kestrom && document.getElementById("status").hidden')
+    ActionChains(page.driver).click(page.driver.find_element('id', 'screen')).perform()
+    page.wait_for('kestrom.frame >= 1')
+
+
 def runner_screen(seed, script, frames):
     return run_runner(seed, script, frames, '--dump', '%d:HOME/screen.raw' % frames)[1]['screen.raw']
 
@@ -292,26 +299,34 @@ class LivePlay(unittest.TestCase):
         p = self.page
         start = time.time()
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
-        print('\nfirst frame %.2f s after the page was asked for' % (time.time() - start),
+        p.wait_for('window.kestrom && document.getElementById("status").hidden')
+        print('\nthe start card %.2f s after the page was asked for' % (time.time() - start),
               file=sys.stderr)
-        self.assertTrue(p.js('return document.getElementById("status").hidden'))
         canvas = p.driver.find_element('id', 'screen')
         # The whole-number scale in the 4:3 shape: 1280 x 900 holds 640 x 480.
         self.assertEqual((canvas.size['width'], canvas.size['height']), (640, 480))
 
-        # Unlocked, the pointer over the canvas places the game's cursor: (100, 50) of 320 x 200.
+        # Under the start card the PC stands still, the pointer moving over it or not.
         actions = ActionChains(p.driver)
         actions.move_to_element_with_offset(canvas, 100 * 2 - 320 + 1, 50 * 12 // 5 - 240 + 1)
         actions.perform()
-        self.wait_frames(2)
-        self.assertEqual((self.state()['mouse']['x'], self.state()['mouse']['y']), (100, 50))
+        time.sleep(1)
+        self.assertEqual(p.js('return kestrom.frame'), 0)
+        opening = self.state()  # the battle as the start-up set it: its opening view
 
-        # A click locks the pointer, and reaches the game no further.
+        # The click starts the game with the game's cursor where it fell, (100, 50) of
+        # 320 x 200, locks the pointer, and reaches the game no further.
         ActionChains(p.driver).click().perform()
+        p.wait_for('kestrom.frame >= 1')
         p.wait_for('document.pointerLockElement === document.getElementById("screen")')
         self.wait_frames(2)
-        self.assertEqual(self.state()['BoxState'], 0)
+        s = self.state()
+        self.assertEqual((s['mouse']['x'], s['mouse']['y']), (100, 50))
+        self.assertEqual(s['BoxState'], 0)
+        # The battle's opening view still: nothing slid away.
+        self.wait_frames(20)
+        s = self.state()
+        self.assertEqual((s['ViewX'], s['ViewY']), (opening['ViewX'], opening['ViewY']))
 
         # To the top left corner: the view scrolls onto the player's fleet.
         ActionChains(p.driver).move_by_offset(-300, -200).perform()  # past (0, 0)
@@ -380,7 +395,11 @@ class LivePlay(unittest.TestCase):
         self.assertEqual(size, (320, 200))
         self.assertEqual(pixels, p.screen())
         banner = shown = p.canvas_rgb()
-        covered = sorted({i // 320 for i in range(64000) if shown[i] != palette[pixels[i]]})
+        rows = sorted({i // 320 for i in range(64000) if shown[i] != palette[pixels[i]]})
+        # The host's line that says where the screenshot went, along the bottom.
+        line = [r for r in rows if r >= 180]
+        self.assertTrue(line and line[-1] == 199, rows)
+        covered = [r for r in rows if r < 180]
         self.assertGreaterEqual(len(covered), 10)  # a band of whole rows in the middle
         self.assertEqual(covered, list(range(covered[0], covered[0] + len(covered))))
         self.assertTrue(covered[0] < 100 < covered[-1])
@@ -439,6 +458,8 @@ class LivePlay(unittest.TestCase):
 
         # And starts again.
         p.driver.find_element('id', 'again').click()
+        p.wait_for('!kestrom.done')
+        click_to_start(p)  # the new game under its start card
         p.wait_for('!kestrom.done && kestrom.frame >= 5')
         self.assertFalse(ended.is_displayed())
 
@@ -456,7 +477,7 @@ class LivePlay(unittest.TestCase):
         p.driver.set_network_conditions(latency=20, download_throughput=400 * 1024,
                                         upload_throughput=400 * 1024)
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('window.kestrom && document.getElementById("status").hidden')
         # Until the sizes of the code and the data are both known the line counts
         # kilobytes; then per cent.
         texts = p.js('return statusTexts')
@@ -483,9 +504,7 @@ class LivePlay(unittest.TestCase):
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
-        canvas = p.driver.find_element('id', 'screen')
-        ActionChains(p.driver).click(canvas).perform()
+        click_to_start(p)  # which locks the pointer too
         p.wait_for('document.pointerLockElement !== null')
         time.sleep(1)
         frames0, cpu0, t0 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
@@ -517,7 +536,7 @@ class HostKeysAndReplays(unittest.TestCase):
     def test_f8_doubles_the_pace_and_f6_while_paused_runs_exactly_one_frame(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         self.key(Keys.F8)
         p.wait_for('document.title.indexOf("\u00d72") >= 0')
         time.sleep(1)
@@ -574,7 +593,7 @@ class HostKeysAndReplays(unittest.TestCase):
     def test_a_recording_the_player_chooses_lands_on_the_runners_screens(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('window.kestrom && document.getElementById("status").hidden')  # the start card
         p.driver.find_element('id', 'replayFile').send_keys(p.recording)
         p.wait_for('document.title.indexOf("replay") >= 0')
         self.seek_and_compare(self.SEEKS[1:3])
