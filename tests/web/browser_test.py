@@ -73,8 +73,7 @@ class Page:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix='kestrom-web-')
-        for name in os.listdir(OPTIONS.site):
-            shutil.copy(os.path.join(OPTIONS.site, name), self.dir)
+        shutil.copytree(OPTIONS.site, self.dir, dirs_exist_ok=True)
         for _, script, _ in SCREEN_CASES:  # served by their file names
             if script:
                 shutil.copy(os.path.join(OPTIONS.tests, script), self.dir)
@@ -228,6 +227,130 @@ class ScreensMatchTheRunner(unittest.TestCase):
         self.page.wait_for('window.kestrom && window.kestrom.done')
         self.assertEqual(self.page.js('return kestrom.exitCode'), 64)
         self.assertTrue(any('missing.txt' in line for line in self.page.console()))
+
+    # A query the runner refuses, and words the page must show for it.
+    REFUSED = [
+        ('seed=-1&frames=5', 'seed needs a number'),
+        ('seed=abc&frames=5', 'seed needs a number'),
+        ('seed=' + '9' * 30 + '&frames=5', 'seed needs a number'),
+        ('seed=1&frames=0', 'frames needs a frame number'),
+        ('seed=1&frames=5&script=nonexistent', 'nonexistent'),
+        ('seed=1', 'would never end'),
+    ]
+
+    def test_every_refused_run_says_why_in_the_page_and_the_title(self):
+        for query, words in self.REFUSED:
+            with self.subTest(query=query):
+                self.page.driver.get(self.page.url + '?' + query)
+                self.page.wait_for('window.kestrom && kestrom.done && kestrom.failure')
+                self.assertEqual(self.page.js('return kestrom.exitCode'), 64)
+                failure = self.page.driver.find_element('id', 'failure')
+                self.assertTrue(failure.is_displayed())
+                self.assertIn(words, failure.text)
+                self.assertIn('cannot start', self.page.js('return document.title'))
+
+    def test_a_very_long_run_asks_first_and_starts_only_when_told(self):
+        p = self.page
+        p.driver.get(p.url + '?seed=1&frames=999999999')
+        p.wait_for('window.kestrom && kestrom.failure')
+        self.assertIn('long run', p.driver.find_element('id', 'failure').text)
+        time.sleep(0.5)
+        self.assertFalse(p.js('return !!(window.Module && Module._kestrom_screen)'))
+        p.driver.find_element('xpath', '//button[text()="Run it"]').click()
+        p.wait_for('window.kestrom && kestrom.frame > 10')
+        self.assertFalse(p.driver.find_element('id', 'failure').is_displayed())
+
+
+class PageFailures(unittest.TestCase):
+    """What the page says when it cannot run at all."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_without_webassembly_the_page_says_so(self):
+        p = self.page
+        p.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                 {'source': 'delete window.WebAssembly;'})
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.failure')
+        text = p.driver.find_element('id', 'failure').text
+        self.assertIn('WebAssembly', text)
+        self.assertIn('cannot run Kestrom', p.js('return document.title'))
+        self.assertFalse(p.driver.find_element('id', 'status').is_displayed())
+
+    def test_a_failed_download_says_what_to_do(self):
+        p = self.page
+        os.remove(os.path.join(p.dir, 'kestrom.data'))
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.failure')
+        failure = p.driver.find_element('id', 'failure')
+        self.assertIn('could not be loaded', failure.text)
+        self.assertIn('reload', failure.text)
+
+    def test_without_javascript_the_page_says_so(self):
+        p = self.page
+        p.driver.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': True})
+        p.driver.get(p.url)
+        self.assertIn('needs JavaScript', p.driver.find_element('tag name', 'body').text)
+
+
+ICONS_SCRIPT = '''
+    var done = arguments[arguments.length - 1];
+    var links = Array.prototype.map.call(document.querySelectorAll('link[rel~=icon]'),
+                                         function (l) { return [l.href, l.sizes.value]; });
+    fetch(document.querySelector('link[rel=manifest]').href).then(function (r) {
+      return r.json(); }).then(function (m) {
+      var all = links.concat(m.icons.map(function (i) {
+        return [new URL(i.src, location.href).href, i.sizes]; }));
+      return Promise.all(all.map(function (entry) {
+        return new Promise(function (ok) {
+          var img = new Image();
+          img.onload = function () { ok([entry[1], img.naturalWidth, img.naturalHeight]); };
+          img.onerror = function () { ok([entry[1], 0, 0]); };
+          img.src = entry[0];
+        });
+      })).then(function (r) { done([m.name, r]); });
+    });'''
+
+
+class TheApp(unittest.TestCase):
+    """The icons, the manifest and the service worker: the second visit needs no network."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_the_manifest_and_its_icons_load(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        name, icons = p.driver.execute_async_script(ICONS_SCRIPT)
+        self.assertEqual(name, 'Kestrom')
+        self.assertGreaterEqual(len(icons), 5)
+        for sizes, w, h in icons:  # each as large as it says, and a picture at all
+            self.assertEqual('%dx%d' % (w, h), sizes)
+        self.assertIn(256, [w for _, w, _ in icons])
+
+    def test_a_reload_without_the_network_plays(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
+        p.driver.execute_cdp_cmd('Network.enable', {})
+        p.driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': 0, 'uploadThroughput': 0})
+        p.driver.get(p.url + '?again=1')  # the page whatever its query
+        p.wait_for('window.kestrom && kestrom.frame >= 20', timeout=60)
+        self.assertIsNone(p.js('return kestrom.failure'))
+        # And the deterministic mode offline gives the runner's screen.
+        p.driver.get(p.url + '?seed=3&frames=50')
+        p.wait_for('window.kestrom && kestrom.done', timeout=60)
+        self.assertEqual(p.screen(), runner_screen(3, None, 50))
 
 
 def chromium_cpu_seconds(driver):
