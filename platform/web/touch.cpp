@@ -62,10 +62,11 @@ std::vector<TouchAction> TouchPad::Move(int id, DriverSpot at, double ms) {
   switch (state_) {
     case State::Pending:
       if (!Dragged(start_, at)) break;
+      // The press where the finger came down; the box follows it from the next move on,
+      // so that the game sees the press at its own place.
       state_ = State::Dragging;
       out.push_back(Place(start_));
       out.push_back({TouchAction::Kind::Down, {}, 1});
-      out.push_back(Place(at));
       break;
     case State::Dragging:
       out.push_back(Place(at));

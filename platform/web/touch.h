@@ -3,7 +3,8 @@
 // the game sees a mouse and nothing else.
 //
 //  - a tap places the cursor there and clicks the left button;
-//  - a drag from a point holds the left button from that point: the box;
+//  - a drag from a point holds the left button from that point: the box
+//    (the press comes at the first move, the cursor follows from the next);
 //  - a long press, or a second finger while the first rests, is a right
 //    click where the first finger lies: the order;
 //  - a touch at a screen edge puts the cursor on that edge while it is held,

@@ -14,14 +14,16 @@
 
 namespace {
 
-// The canvas's 320 x 200 pixels, as the browser's RGBA bytes.
-EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba), {
+// Rows first to last of the canvas's 320 x 200 pixels, as the browser's RGBA
+// bytes; the browser's compositor scales the canvas (CSS: pixelated).
+EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, int last), {
   var c = document.querySelector(UTF8ToString(canvas));
   if (!c) return;
   var ctx = c.getContext('2d');
   if (!Module.screenImage) Module.screenImage = ctx.createImageData(320, 200);
-  Module.screenImage.data.set(HEAPU8.subarray(rgba, rgba + 256000));
-  ctx.putImageData(Module.screenImage, 0, 0);
+  Module.screenImage.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280),
+                              first * 1280);
+  ctx.putImageData(Module.screenImage, 0, 0, 0, first, 320, last - first + 1);
 });
 
 // The size of the canvas's surroundings in device pixels, and the device pixel ratio.
@@ -145,11 +147,25 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 void ShowPicture(const char* canvas, const RgbPicture& picture) {
   static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
-  for (size_t i = 0; i < picture.size(); ++i) {  // the browser's bytes: R, G, B, A
-    const uint32_t p = picture[i];
-    rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+  static const char* shownIn = nullptr;  // the canvas the rows were last put into
+  int first = PictureHeight;
+  int last = -1;
+  for (int y = 0; y < PictureHeight; ++y) {  // the browser's bytes: R, G, B, A
+    bool changed = false;
+    for (int x = 0; x < PictureWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * PictureWidth + x;
+      const uint32_t p = picture[i];
+      const uint32_t b = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+      changed |= b != rgba[i];
+      rgba[i] = b;
+    }
+    if (changed || shownIn != canvas) {
+      first = std::min(first, y);
+      last = y;
+    }
   }
-  PutPicture(canvas, rgba.data());
+  shownIn = canvas;
+  if (last >= 0) PutPicture(canvas, rgba.data(), first, last);  // only the rows that changed
 }
 
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {

@@ -33,7 +33,7 @@ TEST(TouchPad, ATapPlacesTheCursorAndClicksTheLeftButtonThere) {
 TEST(TouchPad, ADragHoldsTheLeftButtonFromWhereItStartedToWhereItEnds) {
   TouchPad pad;
   pad.Start(3, {100, 50}, 0);
-  EXPECT_EQ(pad.Move(3, {110, 58}, 100), (Actions{Place(100, 50), Down(1), Place(110, 58)}));
+  EXPECT_EQ(pad.Move(3, {110, 58}, 100), (Actions{Place(100, 50), Down(1)}));
   EXPECT_FALSE(pad.LongPressDue());  // a drag never turns into an order
   EXPECT_EQ(pad.Move(3, {300, 150}, 900), Actions{Place(300, 150)});
   EXPECT_EQ(pad.End(3, 1000), Actions{Up(1)});
