@@ -240,10 +240,15 @@ void WebPage::Attach(HostSession* session) {
 
 bool WebPage::Advance() {
   if (!session_) return false;
-  const bool running = session_->Advance(PageNs());
-  if (running && !session_->WakeAt()) {  // events wake it
+  const uint64_t now = PageNs();
+  const bool running = session_->Advance(now);
+  const std::optional<uint64_t> wake = session_->WakeAt();
+  if (running && !wake) {  // events wake it
     emscripten_pause_main_loop();
     loopPaused_ = true;
+  } else if (running) {  // called back when the session is due, not at every display frame
+    const uint64_t waitNs = *wake > now ? *wake - now : 0;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(waitNs / 1000000));
   }
   return running;
 }

@@ -393,7 +393,9 @@ def chromium_cpu_seconds(driver):
     return ticks / os.sysconf('SC_CLK_TCK')
 
 
-class LivePlay(unittest.TestCase):
+class Play:
+    """A page of its own for each test, played: its state, its frames, an empty place."""
+
     def setUp(self):
         self.page = Page()
 
@@ -416,6 +418,8 @@ class LivePlay(unittest.TestCase):
                     return (x, y)
         raise AssertionError('no empty place in the battle view')
 
+
+class LivePlay(Play, unittest.TestCase):
     def move_pointer_to(self, target):
         """The locked pointer to a screen pixel, in steps of what the game saw."""
         for _ in range(5):
@@ -671,27 +675,10 @@ class LivePlay(unittest.TestCase):
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
 
 
-class TouchPlay(unittest.TestCase):
+class TouchPlay(Play, unittest.TestCase):
     """A player with fingers only, on an emulated phone and tablet: Chromium's touch emulation."""
 
     DEVICES = [('phone', 390, 844, 3), ('phone landscape', 844, 390, 3), ('tablet', 1024, 768, 2)]
-
-    def setUp(self):
-        self.page = Page()
-
-    def tearDown(self):
-        self.page.close()
-
-    def state(self):
-        return self.page.js('return kestrom.state()')
-
-    def wait_frames(self, n):
-        target = self.page.js('return kestrom.frame') + n
-        try:
-            self.page.wait_for('kestrom.frame >= %d' % target, timeout=10)
-        except AssertionError:
-            raise AssertionError('no frames: "%s" %s' % (self.page.js('return document.title'),
-                                                         self.page.console()[-5:]))
 
     def touch(self, kind, points):
         self.page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
@@ -803,7 +790,7 @@ class TouchPlay(unittest.TestCase):
         crafts = self.crafts()
         self.assertTrue(group)
         self.assertEqual([crafts[i]['Group'] for i in group], [3] * len(group))
-        empty = LivePlay.empty_place(None, self.state())
+        empty = self.empty_place(self.state())
         self.tap(self.at(*empty))
         self.assertEqual(self.selected(), [])
         self.tap(self.button('3'))
@@ -813,7 +800,7 @@ class TouchPlay(unittest.TestCase):
 
         # A long press on empty space orders the group there.
         s = self.state()
-        empty = LivePlay.empty_place(None, s)
+        empty = self.empty_place(s)
         self.tap(self.at(*empty), hold=0.8)
         s = self.state()
         ordered = [c for c in s['crafts'] if c['Selected']]
