@@ -848,6 +848,58 @@ class TouchPlay(Play, unittest.TestCase):
                 self.play(width, height, scale)
 
 
+class ThePicture(unittest.TestCase):
+    """The picture's size in the page: whole scales, or filling the space in the 4:3 shape."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def rects(self):
+        return self.page.js('return [document.getElementById("screen").getBoundingClientRect().toJSON(),'
+                            ' document.getElementById("area").getBoundingClientRect().toJSON()]')
+
+    def test_whole_scales_or_the_space_filled_in_the_4_3_shape_and_the_choice_kept(self):
+        p = self.page
+        for width, height in [(1024, 600), (1280, 900), (400, 300)]:
+            with self.subTest(window=(width, height)):
+                p.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                    'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+                p.driver.get(p.url)
+                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                p.js('document.getElementById("scale").textContent.indexOf("fill") >= 0 &&'
+                     ' document.getElementById("scale").click()')
+                p.wait_for('document.getElementById("scale").textContent === "Scale: whole"')
+                canvas, area = self.rects()
+                scale = min(area['width'] // 320, area['height'] // 240)
+                if scale >= 1:  # the largest whole scale that fits
+                    self.assertEqual((canvas['width'], canvas['height']), (320 * scale, 240 * scale))
+                # Always whole inside the space, never pushed off it.
+                self.assertGreaterEqual(canvas['top'], area['top'] - 0.5)
+                self.assertLessEqual(canvas['bottom'], area['bottom'] + 0.5)
+                self.assertLessEqual(canvas['width'], area['width'] + 0.5)
+                # Fill: as large as the space holds in the 4:3 shape.
+                p.driver.find_element('id', 'scale').click()
+                p.wait_for('document.getElementById("scale").textContent === "Scale: fill"')
+                time.sleep(0.1)
+                canvas, area = self.rects()
+                self.assertAlmostEqual(canvas['width'] / canvas['height'], 4 / 3, delta=0.01)
+                self.assertTrue(abs(canvas['width'] - area['width']) <= 1 or
+                                abs(canvas['height'] - area['height']) <= 1, (canvas, area))
+                self.assertLessEqual(canvas['width'], area['width'] + 0.5)
+                self.assertLessEqual(canvas['height'], area['height'] + 0.5)
+                # Kept for the next visit.
+                p.driver.refresh()
+                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                time.sleep(0.1)
+                self.assertEqual(self.rects()[0]['width'], canvas['width'])
+                # The canvas still holds the game's pixels one to one: the screen through its colours.
+                self.assertEqual(p.js('return [document.getElementById("screen").width,'
+                                      ' document.getElementById("screen").height]'), [320, 200])
+
+
 class HostKeysAndReplays(unittest.TestCase):
     """The window's host keys in the page: the pace, one frame, replays and seeking."""
 
