@@ -368,6 +368,37 @@ class TheApp(unittest.TestCase):
         p.wait_for('window.kestrom && kestrom.done', timeout=60)
         self.assertEqual(p.screen(), runner_screen(3, None, 50))
 
+    def test_a_new_build_replaces_the_old_one_whole(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
+        old = p.driver.execute_async_script(
+            'caches.keys().then(arguments[arguments.length - 1]);')
+        self.assertEqual(len(old), 1)
+        # A new build: another page and another worker.
+        with open(os.path.join(p.dir, 'kestrom.html'), 'a') as f:
+            f.write('<!-- the next build -->\n')
+        with open(os.path.join(p.dir, 'kestrom-sw.js')) as f:
+            worker = f.read()
+        with open(os.path.join(p.dir, 'kestrom-sw.js'), 'w') as f:
+            f.write(re.sub(r"VERSION = '[^']*'", "VERSION = 'next'", worker))
+        p.driver.execute_async_script('var done = arguments[arguments.length - 1];'
+                                      'navigator.serviceWorker.getRegistration()'
+                                      '.then(function (r) { return r.update(); }).then(done, done);')
+        p.wait_for('window.kestromCaches = caches.keys().then(function (k) {'
+                   '  window.cacheNames = k; }) && window.cacheNames &&'
+                   ' window.cacheNames.join() === "kestrom-next"', timeout=60)
+        cached = p.driver.execute_async_script(
+            'var done = arguments[arguments.length - 1];'
+            'caches.open("kestrom-next").then(function (c) { return c.match("kestrom.html"); })'
+            '.then(function (r) { return r.text(); }).then(done);')
+        self.assertIn('the next build', cached)
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        # (The comment comes after the html element: the document's last node.)
+        self.assertIn('the next build', p.js('return document.lastChild.textContent'))
+
 
 def chromium_cpu_seconds(driver):
     """User and system time of the browser's processes (chromedriver's child and its children)."""
