@@ -358,3 +358,9 @@ std::vector<KeyStroke> ScriptPlayer::Play(PC& pc, uint32_t frame) {
   }
   return taken;
 }
+
+bool TypesEsc(const Script& script) {
+  return std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
+    return e.Action == ScriptAction::Key && e.Key.Char == EscStroke.Char;
+  });
+}

@@ -49,6 +49,9 @@ struct Script {
 // number from 0 to 2^64 - 1, nothing else.
 bool ParseSeed(std::string_view text, uint64_t& seed);
 
+// Whether a script types Esc, which ends the run.
+bool TypesEsc(const Script& script);
+
 // Parses a script; on a fault returns false and sets error to "line N: what".
 // Lines end in "\n", "\r\n" or "\r". A last line without its line end (a
 // recording cut off by a crash or a kill) is never used: it is left out with

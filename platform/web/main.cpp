@@ -67,6 +67,7 @@ EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live, bool 
   k.seeking = seeking;
   if (done) k.exitCode = exitCode;
   if (done && live && Module.onGameEnd) Module.onGameEnd(exitCode);
+  if (done && !live && exitCode != 0 && Module.onRunRefused) Module.onRunRefused(exitCode);
 });
 
 // Exit codes of a recording that cannot be replayed (EX_NOINPUT, EX_DATAERR), as the window's.
@@ -163,20 +164,27 @@ bool StartVirtual(const std::vector<std::string>& args) {
     const std::string& option = args[i];
     const std::string& value = args[i + 1];
     uint64_t n = 0;
-    if (option == "--seed" && ParseUnsigned(value, n)) {
+    if (option == "--seed" && ParseSeed(value, n)) {
       seed = n;
     } else if (option == "--script") {
       scriptPath = value;
     } else if (option == "--frames" && ParseUnsigned(value, n) && n > 0 && n <= UINT32_MAX) {
       frames = n;
-    } else {
-      std::cerr << "kestrom: cannot use " << option << " " << value << "\n";
+    } else {  // in the runner's words
+      std::cerr << "kestrom: "
+                << (option == "--seed" ? "seed needs a number from 0 to 18446744073709551615"
+                                       : "frames needs a frame number from 1")
+                << " (not \"" << value << "\")\n";
       return false;
     }
   }
   Script script;
   if (!scriptPath.empty() && ReadScript(scriptPath, script) != 0) return false;
   if (!seed) seed = script.Seed;
+  if (frames == 0 && !TypesEsc(script)) {  // as the runner refuses it
+    std::cerr << "kestrom: the run would never end: give frames=N or a script that types esc\n";
+    return false;
+  }
 
   session = std::make_unique<Session>();
   Session& s = *session;
@@ -237,6 +245,35 @@ EMSCRIPTEN_KEEPALIVE int kestrom_replay(const char* path) {
   if (int code = ReadScript(path, script); code != 0) return code;
   StartLive(std::move(script));
   return 0;
+}
+
+// A touch on the canvas: kind 0 start, 1 move, 2 end, 3 cancel; x, y in CSS
+// pixels of the canvas; ms on the page's clock.
+EMSCRIPTEN_KEEPALIVE void kestrom_touch(int kind, int id, double x, double y, double ms) {
+  if (session && session->page && kind >= 0 && kind <= 3)
+    session->page->Touch(static_cast<WebPage::TouchKind>(kind), id, x, y, ms);
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrom_touch_tick(double ms) {
+  if (session && session->page) session->page->TouchTick(ms);
+}
+
+// The page's own buttons: a key (a browser key code, what it types) or a mouse button.
+EMSCRIPTEN_KEEPALIVE void kestrom_pad_key(const char* code, const char* key, int shift, int down) {
+  if (session && session->page) session->page->PadKey(code, key, shift != 0, down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kestrom_pad_button(int bit, int down) {
+  if (session && session->page) session->page->PadButton(static_cast<uint16_t>(bit), down != 0);
+}
+
+// The player's choice of scale: 1 fills the space in the 4:3 shape, 0 whole-number scales.
+EMSCRIPTEN_KEEPALIVE void kestrom_fill(int fill) {
+  SetFillsSpace(fill != 0);
+  if (session && session->page)
+    session->page->Fit();
+  else
+    FitVirtualCanvas(0, nullptr, nullptr);
 }
 
 // The screen as a PNG download (the page's button; F12 in the game).

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -13,14 +14,16 @@
 
 namespace {
 
-// The canvas's 320 x 200 pixels, as the browser's RGBA bytes.
-EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba), {
+// Rows first to last of the canvas's 320 x 200 pixels, as the browser's RGBA
+// bytes; the browser's compositor scales the canvas (CSS: pixelated).
+EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, int last), {
   var c = document.querySelector(UTF8ToString(canvas));
   if (!c) return;
   var ctx = c.getContext('2d');
   if (!Module.screenImage) Module.screenImage = ctx.createImageData(320, 200);
-  Module.screenImage.data.set(HEAPU8.subarray(rgba, rgba + 256000));
-  ctx.putImageData(Module.screenImage, 0, 0);
+  Module.screenImage.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280),
+                              first * 1280);
+  ctx.putImageData(Module.screenImage, 0, 0, 0, first, 320, last - first + 1);
 });
 
 // The size of the canvas's surroundings in device pixels, and the device pixel ratio.
@@ -37,9 +40,13 @@ EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(bool, PageHasFocus, (), { return document.hasFocus(); });
 
-EM_JS(void, RequestLock, (const char* canvas), {
+// False where the browser has no pointer lock.
+EM_JS(bool, RequestLock, (const char* canvas), {
   var c = document.querySelector(UTF8ToString(canvas));
-  if (c && c.requestPointerLock) c.requestPointerLock();
+  if (!c || !c.requestPointerLock) return false;
+  var asked = c.requestPointerLock();
+  if (asked && asked.catch) asked.catch(function(){});  // refusals come as pointerlockerror
+  return true;
 });
 EM_JS(void, ExitLock, (), {
   if (document.exitPointerLock && document.pointerLockElement) document.exitPointerLock();
@@ -140,11 +147,25 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 void ShowPicture(const char* canvas, const RgbPicture& picture) {
   static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
-  for (size_t i = 0; i < picture.size(); ++i) {  // the browser's bytes: R, G, B, A
-    const uint32_t p = picture[i];
-    rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+  static const char* shownIn = nullptr;  // the canvas the rows were last put into
+  int first = PictureHeight;
+  int last = -1;
+  for (int y = 0; y < PictureHeight; ++y) {  // the browser's bytes: R, G, B, A
+    bool changed = false;
+    for (int x = 0; x < PictureWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * PictureWidth + x;
+      const uint32_t p = picture[i];
+      const uint32_t b = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+      changed |= b != rgba[i];
+      rgba[i] = b;
+    }
+    if (changed || shownIn != canvas) {
+      first = std::min(first, y);
+      last = y;
+    }
   }
-  PutPicture(canvas, rgba.data());
+  shownIn = canvas;
+  if (last >= 0) PutPicture(canvas, rgba.data(), first, last);  // only the rows that changed
 }
 
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
@@ -153,11 +174,23 @@ void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colou
   ShowPicture(canvas, picture);
 }
 
+namespace {
+bool fillsSpace = false;
+}
+
+void SetFillsSpace(bool fill) {
+  fillsSpace = fill;
+}
+
 PictureRect FitCanvas(const char* canvas, double& ratio) {
   ratio = PixelRatio();
-  const int scale =
-      FittingScale(static_cast<int>(AreaWidth(canvas)), static_cast<int>(AreaHeight(canvas)), true);
-  const PictureRect size = ScaledPicture(scale, true);
+  const int w = static_cast<int>(AreaWidth(canvas));
+  const int h = static_cast<int>(AreaHeight(canvas));
+  PictureRect size = ScaledPicture(FittingScale(w, h, true), true);
+  if (fillsSpace || size.W > w || size.H > h) {
+    const PictureRect fit = FitPicture(w, h, true);
+    size = PictureRect{0, 0, std::max(fit.W, 1), std::max(fit.H, 1)};
+  }
   emscripten_set_element_css_size(canvas, size.W / ratio, size.H / ratio);
   return size;
 }
@@ -207,10 +240,15 @@ void WebPage::Attach(HostSession* session) {
 
 bool WebPage::Advance() {
   if (!session_) return false;
-  const bool running = session_->Advance(PageNs());
-  if (running && !session_->WakeAt()) {  // events wake it
+  const uint64_t now = PageNs();
+  const bool running = session_->Advance(now);
+  const std::optional<uint64_t> wake = session_->WakeAt();
+  if (running && !wake) {  // events wake it
     emscripten_pause_main_loop();
     loopPaused_ = true;
+  } else if (running) {  // called back when the session is due, not at every display frame
+    const uint64_t waitNs = *wake > now ? *wake - now : 0;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(waitNs / 1000000));
   }
   return running;
 }
@@ -246,10 +284,11 @@ void WebPage::SetTitle(const std::string& title) {
 }
 
 void WebPage::Capture(bool on) {
-  if (on)
-    RequestLock(canvas_);
-  else
+  if (!on) {
     ExitLock();
+  } else if (!RequestLock(canvas_) && session_) {  // no pointer lock here: clicks are the game's
+    session_->CaptureRefused();
+  }
 }
 
 void WebPage::ReleaseAt(int, int) {}  // the browser puts the pointer back itself
@@ -342,4 +381,71 @@ void WebPage::FocusGained() {
 
 void WebPage::FocusLost() {
   if (session_) session_->FocusLost();
+}
+
+// --- Touch and the page's buttons ---
+
+void WebPage::Touch(TouchKind kind, int id, double x, double y, double ms) {
+  if (!session_) return;
+  if (kind == TouchKind::Start) {  // a finger has no pointer lock: the game's cursor goes to it
+    if (session_->Captured()) {
+      ExitLock();
+      session_->CaptureChanged(false);
+    }
+    session_->CaptureRefused();
+  }
+  // The spot under the finger, held inside the picture.
+  const int px = std::clamp(static_cast<int>(x * ratio_), 0, shown_.W - 1);
+  const int py = std::clamp(static_cast<int>(y * ratio_), 0, shown_.H - 1);
+  const DriverSpot at =
+      SpotUnder(PictureRect{0, 0, shown_.W, shown_.H}, px, py).value_or(DriverSpot{});
+  switch (kind) {
+    case TouchKind::Start:
+      Apply(touch_.Start(id, at, ms));
+      break;
+    case TouchKind::Move:
+      Apply(touch_.Move(id, at, ms));
+      break;
+    case TouchKind::End:
+      Apply(touch_.End(id, ms));
+      break;
+    case TouchKind::Cancel:
+      Apply(touch_.Cancel());
+      break;
+  }
+}
+
+void WebPage::TouchTick(double ms) {
+  Apply(touch_.Tick(ms));
+}
+
+void WebPage::Apply(const std::vector<TouchAction>& actions) {
+  if (!session_) return;
+  for (const TouchAction& a : actions) {
+    if (a.What == TouchAction::Kind::Place)
+      session_->PointerAt(a.At.X, a.At.Y);
+    else if (a.What == TouchAction::Kind::Down)
+      session_->ButtonDown(a.Bit);
+    else
+      session_->ButtonUp(a.Bit);
+  }
+  Wake();
+}
+
+void WebPage::PadKey(const char* code, const char* key, bool shift, bool down) {
+  if (down)
+    KeyDown(code, key, shift, false, false, false);
+  else
+    KeyUp(code);
+}
+
+void WebPage::PadButton(uint16_t bit, bool down) {
+  if (!session_) return;
+  if (down) {
+    session_->CaptureRefused();  // a button of the page's is not a click that captures
+    session_->ButtonDown(bit);
+  } else {
+    session_->ButtonUp(bit);
+  }
+  Wake();
 }

@@ -23,6 +23,7 @@
 #include "platform/session/host_session.h"
 #include "platform/session/host_view.h"
 #include "platform/session/layout.h"
+#include "platform/web/touch.h"
 
 // Shows a picture in the canvas (a CSS selector, "#screen").
 void ShowPicture(const char* canvas, const RgbPicture& picture);
@@ -30,9 +31,12 @@ void ShowPicture(const char* canvas, const RgbPicture& picture);
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours);
 
 // Sizes the canvas to the largest whole-number scale in the 4:3 shape that
-// its surroundings hold; returns that size in device pixels, and the device
-// pixels of a CSS pixel in ratio.
+// its surroundings hold (fill, or where not even the smallest fits: the
+// largest 4:3 picture that fits); returns that size in device pixels, and the
+// device pixels of a CSS pixel in ratio.
 PictureRect FitCanvas(const char* canvas, double& ratio);
+// The player's choice of scale: whole-number scales, or filling the space.
+void SetFillsSpace(bool fill);
 
 // The page's monotonic clock, in nanoseconds.
 uint64_t PageNs();
@@ -74,13 +78,25 @@ class WebPage : public HostView {
   void FocusGained();
   void FocusLost();
   void Fit();  // the page's size changed: the largest whole scale that fits
+  // Touches on the canvas (TouchPad's kinds), at CSS pixels of the canvas, at
+  // the page's clock in milliseconds; a tick while a long press may come.
+  enum class TouchKind { Start, Move, End, Cancel };
+  void Touch(TouchKind kind, int id, double x, double y, double ms);
+  void TouchTick(double ms);
+  // A button of the page's own that stands for a key (a browser key code and
+  // what it types, with Shift or not) or a mouse button (driver bit),
+  // pressed or let go.
+  void PadKey(const char* code, const char* key, bool shift, bool down);
+  void PadButton(uint16_t bit, bool down);
 
  private:
   void Wake();
+  void Apply(const std::vector<TouchAction>& actions);
 
   const char* canvas_;
   HostSession* session_ = nullptr;
   bool loopPaused_ = false;                     // the page's main loop stands until an event
   double ratio_ = 1;                            // device pixels a CSS pixel
   PictureRect shown_ = ScaledPicture(1, true);  // the canvas's size, in device pixels
+  TouchPad touch_;
 };

@@ -47,6 +47,20 @@ SCREEN_CASES = [
 
 TICKS_PER_SECOND = 1193182 / 65536
 
+# A page that only redraws a 320 x 200 canvas, shown at twice its size, 36 times
+# a second: what the page's CPU is measured against.
+BARE_PAGE = '''<!doctype html><canvas id="c" width="320" height="200"
+  style="width:640px;height:400px;image-rendering:pixelated"></canvas><script>
+var ctx = document.getElementById('c').getContext('2d'), img = ctx.createImageData(320, 200), n = 0;
+setInterval(function () {
+  for (var i = 0; i < img.data.length; i += 4) {
+    img.data[i] = (i + n) & 255; img.data[i + 1] = n & 255; img.data[i + 2] = 99; img.data[i + 3] = 255;
+  }
+  n++;
+  ctx.putImageData(img, 0, 0);
+}, 1000 / 36);
+</script>'''
+
 # The recording the replay tests watch: the long battle of the build comparison,
 # which carries its seed as the window's recordings do. Served beside the page
 # under this name.
@@ -73,8 +87,7 @@ class Page:
 
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix='kestrom-web-')
-        for name in os.listdir(OPTIONS.site):
-            shutil.copy(os.path.join(OPTIONS.site, name), self.dir)
+        shutil.copytree(OPTIONS.site, self.dir, dirs_exist_ok=True)
         for _, script, _ in SCREEN_CASES:  # served by their file names
             if script:
                 shutil.copy(os.path.join(OPTIONS.tests, script), self.dir)
@@ -89,6 +102,8 @@ class Page:
             ('127.0.0.1', 0), functools.partial(Quiet, directory=self.dir))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.url = 'http://127.0.0.1:%d/kestrom.html' % self.server.server_address[1]
+        with open(os.path.join(self.dir, 'bare.html'), 'w') as f:
+            f.write(BARE_PAGE)
         self.profile = tempfile.mkdtemp(prefix='kestrom-chromium-')
         self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'),
                                        options=chromium_options(self.profile))
@@ -236,6 +251,161 @@ class ScreensMatchTheRunner(unittest.TestCase):
         self.assertEqual(self.page.js('return kestrom.exitCode'), 64)
         self.assertTrue(any('missing.txt' in line for line in self.page.console()))
 
+    # A query the runner refuses, and words the page must show for it.
+    REFUSED = [
+        ('seed=-1&frames=5', 'seed needs a number'),
+        ('seed=abc&frames=5', 'seed needs a number'),
+        ('seed=' + '9' * 30 + '&frames=5', 'seed needs a number'),
+        ('seed=1&frames=0', 'frames needs a frame number'),
+        ('seed=1&frames=5&script=nonexistent', 'nonexistent'),
+        ('seed=1', 'would never end'),
+    ]
+
+    def test_every_refused_run_says_why_in_the_page_and_the_title(self):
+        for query, words in self.REFUSED:
+            with self.subTest(query=query):
+                self.page.driver.get(self.page.url + '?' + query)
+                self.page.wait_for('window.kestrom && kestrom.done && kestrom.failure')
+                self.assertEqual(self.page.js('return kestrom.exitCode'), 64)
+                failure = self.page.driver.find_element('id', 'failure')
+                self.assertTrue(failure.is_displayed())
+                self.assertIn(words, failure.text)
+                self.assertIn('cannot start', self.page.js('return document.title'))
+
+    def test_a_very_long_run_asks_first_and_starts_only_when_told(self):
+        p = self.page
+        p.driver.get(p.url + '?seed=1&frames=999999999')
+        p.wait_for('window.kestrom && kestrom.failure')
+        self.assertIn('long run', p.driver.find_element('id', 'failure').text)
+        time.sleep(0.5)
+        self.assertFalse(p.js('return !!(window.Module && Module._kestrom_screen)'))
+        p.driver.find_element('xpath', '//button[text()="Run it"]').click()
+        p.wait_for('window.kestrom && kestrom.frame > 10')
+        self.assertFalse(p.driver.find_element('id', 'failure').is_displayed())
+
+
+class PageFailures(unittest.TestCase):
+    """What the page says when it cannot run at all."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_without_webassembly_the_page_says_so(self):
+        p = self.page
+        p.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument',
+                                 {'source': 'delete window.WebAssembly;'})
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.failure')
+        text = p.driver.find_element('id', 'failure').text
+        self.assertIn('WebAssembly', text)
+        self.assertIn('cannot run Kestrom', p.js('return document.title'))
+        self.assertFalse(p.driver.find_element('id', 'status').is_displayed())
+
+    def test_a_failed_download_says_what_to_do(self):
+        p = self.page
+        os.remove(os.path.join(p.dir, 'kestrom.data'))
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.failure')
+        failure = p.driver.find_element('id', 'failure')
+        self.assertIn('could not be loaded', failure.text)
+        self.assertIn('reload', failure.text)
+
+    def test_without_javascript_the_page_says_so(self):
+        p = self.page
+        p.driver.execute_cdp_cmd('Emulation.setScriptExecutionDisabled', {'value': True})
+        p.driver.get(p.url)
+        self.assertIn('needs JavaScript', p.driver.find_element('tag name', 'body').text)
+
+
+ICONS_SCRIPT = '''
+    var done = arguments[arguments.length - 1];
+    var links = Array.prototype.map.call(document.querySelectorAll('link[rel~=icon]'),
+                                         function (l) { return [l.href, l.sizes.value]; });
+    fetch(document.querySelector('link[rel=manifest]').href).then(function (r) {
+      return r.json(); }).then(function (m) {
+      var all = links.concat(m.icons.map(function (i) {
+        return [new URL(i.src, location.href).href, i.sizes]; }));
+      return Promise.all(all.map(function (entry) {
+        return new Promise(function (ok) {
+          var img = new Image();
+          img.onload = function () { ok([entry[1], img.naturalWidth, img.naturalHeight]); };
+          img.onerror = function () { ok([entry[1], 0, 0]); };
+          img.src = entry[0];
+        });
+      })).then(function (r) { done([m.name, r]); });
+    });'''
+
+
+class TheApp(unittest.TestCase):
+    """The icons, the manifest and the service worker: the second visit needs no network."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def test_the_manifest_and_its_icons_load(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        name, icons = p.driver.execute_async_script(ICONS_SCRIPT)
+        self.assertEqual(name, 'Kestrom')
+        self.assertGreaterEqual(len(icons), 5)
+        for sizes, w, h in icons:  # each as large as it says, and a picture at all
+            self.assertEqual('%dx%d' % (w, h), sizes)
+        self.assertIn(256, [w for _, w, _ in icons])
+
+    def test_a_reload_without_the_network_plays(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
+        p.driver.execute_cdp_cmd('Network.enable', {})
+        p.driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': 0, 'uploadThroughput': 0})
+        p.driver.get(p.url + '?again=1')  # the page whatever its query
+        p.wait_for('window.kestrom && kestrom.frame >= 20', timeout=60)
+        self.assertIsNone(p.js('return kestrom.failure'))
+        # And the deterministic mode offline gives the runner's screen.
+        p.driver.get(p.url + '?seed=3&frames=50')
+        p.wait_for('window.kestrom && kestrom.done', timeout=60)
+        self.assertEqual(p.screen(), runner_screen(3, None, 50))
+
+    def test_a_new_build_replaces_the_old_one_whole(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
+        old = p.driver.execute_async_script(
+            'caches.keys().then(arguments[arguments.length - 1]);')
+        self.assertEqual(len(old), 1)
+        # A new build: another page and another worker.
+        with open(os.path.join(p.dir, 'kestrom.html'), 'a') as f:
+            f.write('<!-- the next build -->\n')
+        with open(os.path.join(p.dir, 'kestrom-sw.js')) as f:
+            worker = f.read()
+        with open(os.path.join(p.dir, 'kestrom-sw.js'), 'w') as f:
+            f.write(re.sub(r"VERSION = '[^']*'", "VERSION = 'next'", worker))
+        p.driver.execute_async_script('var done = arguments[arguments.length - 1];'
+                                      'navigator.serviceWorker.getRegistration()'
+                                      '.then(function (r) { return r.update(); }).then(done, done);')
+        p.wait_for('window.kestromCaches = caches.keys().then(function (k) {'
+                   '  window.cacheNames = k; }) && window.cacheNames &&'
+                   ' window.cacheNames.join() === "kestrom-next"', timeout=60)
+        cached = p.driver.execute_async_script(
+            'var done = arguments[arguments.length - 1];'
+            'caches.open("kestrom-next").then(function (c) { return c.match("kestrom.html"); })'
+            '.then(function (r) { return r.text(); }).then(done);')
+        self.assertIn('the next build', cached)
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        # (The comment comes after the html element: the document's last node.)
+        self.assertIn('the next build', p.js('return document.lastChild.textContent'))
+
 
 def chromium_cpu_seconds(driver):
     """User and system time of the browser's processes (chromedriver's child and its children)."""
@@ -261,7 +431,9 @@ def chromium_cpu_seconds(driver):
     return ticks / os.sysconf('SC_CLK_TCK')
 
 
-class LivePlay(unittest.TestCase):
+class Play:
+    """A page of its own for each test, played: its state, its frames, an empty place."""
+
     def setUp(self):
         self.page = Page()
 
@@ -284,6 +456,8 @@ class LivePlay(unittest.TestCase):
                     return (x, y)
         raise AssertionError('no empty place in the battle view')
 
+
+class LivePlay(Play, unittest.TestCase):
     def move_pointer_to(self, target):
         """The locked pointer to a screen pixel, in steps of what the game saw."""
         for _ in range(5):
@@ -497,9 +671,23 @@ class LivePlay(unittest.TestCase):
         total = sum(size for _, size in sizes)
         print('\ntransfer %d bytes: %s' % (total, ', '.join('%s %d' % tuple(s) for s in sizes)),
               file=sys.stderr)
-        self.assertEqual(sorted(name for name, _ in sizes),
+        program = [(n, size) for n, size in sizes if not n.endswith(('.png', '.webmanifest'))]
+        self.assertEqual(sorted(n for n, _ in program),
                          ['kestrom.data', 'kestrom.html', 'kestrom.js', 'kestrom.wasm'])
-        self.assertLessEqual(total, 1500000)
+        # With the app's files that a player's browser fetches as well: the service worker,
+        # the manifest and every icon.
+        app = ['kestrom-sw.js', 'kestrom.webmanifest'] + [
+            'icons/' + n for n in os.listdir(os.path.join(p.dir, 'icons'))]
+        whole = sum(size for _, size in program) + sum(
+            os.path.getsize(os.path.join(p.dir, n)) for n in app)
+        gzipped = 0
+        for n in app + ['kestrom.html', 'kestrom.js', 'kestrom.wasm', 'kestrom.data']:
+            with open(os.path.join(p.dir, n), 'rb') as f:
+                gzipped += len(zlib.compress(f.read(), 9))
+        print('with the service worker, the manifest and the icons: %d bytes, %d gzipped' %
+              (whole, gzipped), file=sys.stderr)
+        self.assertLessEqual(whole, 650000)
+        self.assertLessEqual(gzipped, 200000)
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page
@@ -514,11 +702,252 @@ class LivePlay(unittest.TestCase):
             time.sleep(1)
         frames1, cpu1, t1 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
         rate = (frames1 - frames0) / (t1 - t0)
-        print('\n%.2f frames a second; headless Chromium took %.1f%% of a core' %
-              (rate, 100 * (cpu1 - cpu0) / (t1 - t0)), file=sys.stderr)
+        playing = 100 * (cpu1 - cpu0) / (t1 - t0)
+        # Paused: the page's loop stands.
+        ActionChains(p.driver).send_keys(Keys.F9).perform()
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        time.sleep(0.5)
+        cpu2, t2 = chromium_cpu_seconds(p.driver), time.time()
+        time.sleep(5)
+        paused = 100 * (chromium_cpu_seconds(p.driver) - cpu2) / (time.time() - t2)
+        # Beside it, in the same browser: a bare page that redraws a 320 x 200 canvas at
+        # twice its size 36 times a second, as a page of a game often does.
+        p.driver.get(p.url.replace('kestrom.html', 'bare.html'))
+        time.sleep(1)
+        cpu3, t3 = chromium_cpu_seconds(p.driver), time.time()
+        time.sleep(10)
+        bare = 100 * (chromium_cpu_seconds(p.driver) - cpu3) / (time.time() - t3)
+        print('\n%.2f frames a second; headless Chromium took %.1f%% of a core playing '
+              '(%.0f%% of the bare page\'s %.1f%%), %.1f%% paused' %
+              (rate, playing, 100 * playing / bare, bare, paused), file=sys.stderr)
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
         self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
+
+
+class TouchPlay(Play, unittest.TestCase):
+    """A player with fingers only, on an emulated phone and tablet: Chromium's touch emulation."""
+
+    DEVICES = [('phone', 390, 844, 3), ('phone landscape', 844, 390, 3), ('tablet', 1024, 768, 2)]
+
+    def touch(self, kind, points):
+        self.page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': kind, 'touchPoints': [{'x': x, 'y': y, 'id': i} for i, (x, y) in points]})
+
+    def at(self, x, y):
+        """The page's point over the screen pixel (x, y)."""
+        r = self.page.js('return document.getElementById("screen").getBoundingClientRect().toJSON()')
+        return (r['left'] + (x + 0.5) * r['width'] / 320, r['top'] + (y + 0.5) * r['height'] / 200)
+
+    def button(self, label):
+        r = self.page.js('var b = Array.prototype.find.call(document.querySelectorAll("#pad button"),'
+                         ' function (b) { return b.textContent === arguments[0]; });'
+                         'return b.getBoundingClientRect().toJSON();'.replace('arguments[0]', '"%s"' % label))
+        return (r['left'] + r['width'] / 2, r['top'] + r['height'] / 2)
+
+    def tap(self, point, hold=0.0, frames=3):
+        self.touch('touchStart', [(0, point)])
+        time.sleep(hold)
+        self.touch('touchEnd', [])
+        if frames:
+            self.wait_frames(frames)
+
+    def selected(self):
+        return sorted(c['index'] for c in self.state()['crafts'] if c['Selected'])
+
+    def crafts(self):
+        return {c['index']: c for c in self.state()['crafts']}
+
+    def play(self, width, height, scale):
+        p = self.page
+        p.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': scale, 'mobile': True})
+        p.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                                 {'enabled': True, 'maxTouchPoints': 5})
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        # The page's help card, from the pad; Play closes it, and the Help button stops
+        # standing out, on this visit and the next.
+        self.assertIn('unseen', p.js('return document.getElementById("padHelp").className'))
+        self.tap(self.button('Help'))
+        self.assertTrue(p.js('return !document.getElementById("help").hidden'))
+        self.assertIn('two-finger tap', p.driver.find_element('id', 'help').text)
+        self.assertNotIn('GIF', p.driver.find_element('id', 'help').text)
+        self.tap(self.button_of('helpClose'))
+        self.assertTrue(p.js('return document.getElementById("help").hidden'))
+        p.driver.refresh()
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.assertNotIn('unseen', p.js('return document.getElementById("padHelp").className'))
+        # The picture in the 4:3 shape, whole on the screen, and the buttons beside or under it.
+        canvas = p.js('return document.getElementById("screen").getBoundingClientRect().toJSON()')
+        pad = p.js('return document.getElementById("pad").getBoundingClientRect().toJSON()')
+        self.assertAlmostEqual(canvas['width'] / canvas['height'], 4 / 3, delta=0.02)
+        self.assertGreaterEqual(canvas['left'], 0)
+        self.assertGreaterEqual(canvas['top'], 0)
+        self.assertLessEqual(canvas['right'], width + 0.5)
+        self.assertLessEqual(canvas['bottom'], height + 0.5)
+        self.assertTrue(pad['top'] >= canvas['bottom'] - 0.5 or pad['left'] >= canvas['right'] - 0.5)
+        self.assertGreaterEqual(min(canvas['width'], width) / width, 0.7 if width < height else 0.5)
+
+        # A finger held at the top edge, then at the left one, scrolls onto the player's fleet.
+        for spot, reached in (((160, 0), 'ViewY <= -200'), ((0, 100), 'ViewX <= -240')):
+            self.touch('touchStart', [(0, self.at(*spot))])
+            p.wait_for('kestrom.state().' + reached)
+            self.touch('touchEnd', [])
+            self.wait_frames(3)
+        s = self.state()
+        view = (s['ViewX'], s['ViewY'])
+        self.wait_frames(5)
+        s = self.state()
+        self.assertEqual((s['ViewX'], s['ViewY']), view)  # let go, the view stands
+
+        # A tap on one of the player's ships selects it alone.
+        ships = [c for c in s['crafts'] if c['Side'] == 1 and 10 < c['X'] - s['ViewX'] < 270 and
+                 10 < c['Y'] - s['ViewY'] < 190]
+        self.assertTrue(ships, (view, s['mouse'], [(c['X'], c['Y']) for c in s['crafts']
+                                                    if c['Side'] == 1][:8]))
+        ship = min(ships, key=lambda c: (c['Speed'], -c['Width']))  # the one easiest to hit
+        self.tap(self.at(ship['X'] - s['ViewX'], ship['Y'] - s['ViewY']))
+        picked = self.selected()
+        self.assertEqual(len(picked), 1)
+        self.assertEqual(self.crafts()[picked[0]]['Side'], 1)
+
+        # A drag draws the box: the player's ships in it, and no others.
+        s = self.state()  # from empty space near the top left corner, not from a ship
+        x, y = min(((x, y) for x in range(10, 80, 5) for y in range(10, 60, 5)
+                    if all(abs(c['X'] - s['ViewX'] - x) + abs(c['Y'] - s['ViewY'] - y) > 12
+                           for c in s['crafts'])), key=sum)
+        self.touch('touchStart', [(0, self.at(x, y))])
+        self.wait_frames(2)
+        for step in range(1, 9):
+            self.touch('touchMove', [(0, self.at(x + (265 - x) * step // 8,
+                                                 y + (185 - y) * step // 8))])
+            self.wait_frames(1)
+        self.touch('touchEnd', [])
+        self.wait_frames(3)
+        s = self.state()
+        boxed = [c for c in s['crafts'] if c['Selected']]
+        self.assertGreater(len(boxed), 1)
+        self.assertTrue(all(c['Side'] == 1 for c in boxed))
+        self.assertEqual((s['ViewX'], s['ViewY']), view)
+        self.assertIsNone(p.js('return document.pointerLockElement'))
+
+        # Set, then 3: the selection becomes group 3; a tap on empty space clears it; 3 brings it back.
+        self.tap(self.button('Set'))
+        self.tap(self.button('3'))
+        self.wait_frames(3)
+        group = self.selected()
+        crafts = self.crafts()
+        self.assertTrue(group)
+        self.assertEqual([crafts[i]['Group'] for i in group], [3] * len(group))
+        empty = self.empty_place(self.state())
+        self.tap(self.at(*empty))
+        self.assertEqual(self.selected(), [])
+        self.tap(self.button('3'))
+        crafts = self.crafts()  # ships may have died meanwhile: group 3 as it is now
+        self.assertEqual(self.selected(), sorted(i for i, c in crafts.items() if c['Group'] == 3))
+        self.assertGreater(len(self.selected()), 0)
+
+        # A long press on empty space orders the group there.
+        s = self.state()
+        empty = self.empty_place(s)
+        self.tap(self.at(*empty), hold=0.8)
+        s = self.state()
+        ordered = [c for c in s['crafts'] if c['Selected']]
+        # Moving there, or there already; a ship may have turned on an enemy near it since.
+        self.assertTrue(all(c['Mode'] in (3, 4, 5) for c in ordered))
+        goal = (empty[0] + s['ViewX'], empty[1] + s['ViewY'])
+        moving = [c for c in ordered if c['Mode'] == 5]
+        self.assertTrue(moving)
+        self.assertTrue(all(abs(c['GoalX'] - goal[0]) + abs(c['GoalY'] - goal[1]) < 200
+                            for c in moving))
+
+        # Map held: the map shows, where a tap moves the view far away; let go, the battle again.
+        # (The finger on Map as the button's own pointer events: Chromium's emulation lifts
+        # every finger at once.)
+        shown = p.screen()
+        press = ('var b = Array.prototype.find.call(document.querySelectorAll("#pad button"),'
+                 ' function (b) { return b.textContent === "Map"; });'
+                 'b.dispatchEvent(new PointerEvent("%s", {pointerId: 7, pointerType: "touch"}));')
+        p.js(press % 'pointerdown')
+        self.wait_frames(3)
+        self.assertGreater(sum(a != b for a, b in zip(shown, p.screen())), 1000)
+        self.tap(self.at(200, 150))
+        p.js(press % 'pointerup')
+        self.wait_frames(3)
+        s = self.state()
+        self.assertGreater(abs(s['ViewX'] - view[0]) + abs(s['ViewY'] - view[1]), 100)
+
+        # Pause on the pad: no frames; again: on.
+        self.tap(self.button('Pause'), frames=0)
+        p.wait_for('document.title.indexOf("paused") >= 0')
+        self.tap(self.button('Pause'), frames=0)
+        p.wait_for('document.title.indexOf("paused") < 0')
+        self.assertIsNone(p.js('return document.pointerLockElement'))
+
+    def button_of(self, element_id):
+        r = self.page.js('return document.getElementById("%s").getBoundingClientRect().toJSON()'
+                         % element_id)
+        return (r['left'] + r['width'] / 2, r['top'] + r['height'] / 2)
+
+    def test_a_player_with_fingers_selects_boxes_orders_groups_and_looks_at_the_map(self):
+        for name, width, height, scale in self.DEVICES:
+            with self.subTest(device=name):
+                self.page.close()
+                self.page = Page()
+                self.play(width, height, scale)
+
+
+class ThePicture(unittest.TestCase):
+    """The picture's size in the page: whole scales, or filling the space in the 4:3 shape."""
+
+    def setUp(self):
+        self.page = Page()
+
+    def tearDown(self):
+        self.page.close()
+
+    def rects(self):
+        return self.page.js('return [document.getElementById("screen").getBoundingClientRect().toJSON(),'
+                            ' document.getElementById("area").getBoundingClientRect().toJSON()]')
+
+    def test_whole_scales_or_the_space_filled_in_the_4_3_shape_and_the_choice_kept(self):
+        p = self.page
+        for width, height in [(1024, 600), (1280, 900), (400, 300)]:
+            with self.subTest(window=(width, height)):
+                p.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                    'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+                p.driver.get(p.url)
+                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                p.js('document.getElementById("scale").textContent.indexOf("fill") >= 0 &&'
+                     ' document.getElementById("scale").click()')
+                p.wait_for('document.getElementById("scale").textContent === "Scale: whole"')
+                canvas, area = self.rects()
+                scale = min(area['width'] // 320, area['height'] // 240)
+                if scale >= 1:  # the largest whole scale that fits
+                    self.assertEqual((canvas['width'], canvas['height']), (320 * scale, 240 * scale))
+                # Always whole inside the space, never pushed off it.
+                self.assertGreaterEqual(canvas['top'], area['top'] - 0.5)
+                self.assertLessEqual(canvas['bottom'], area['bottom'] + 0.5)
+                self.assertLessEqual(canvas['width'], area['width'] + 0.5)
+                # Fill: as large as the space holds in the 4:3 shape.
+                p.driver.find_element('id', 'scale').click()
+                p.wait_for('document.getElementById("scale").textContent === "Scale: fill"')
+                time.sleep(0.1)
+                canvas, area = self.rects()
+                self.assertAlmostEqual(canvas['width'] / canvas['height'], 4 / 3, delta=0.01)
+                self.assertTrue(abs(canvas['width'] - area['width']) <= 1 or
+                                abs(canvas['height'] - area['height']) <= 1, (canvas, area))
+                self.assertLessEqual(canvas['width'], area['width'] + 0.5)
+                self.assertLessEqual(canvas['height'], area['height'] + 0.5)
+                # Kept for the next visit.
+                p.driver.refresh()
+                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                time.sleep(0.1)
+                self.assertEqual(self.rects()[0]['width'], canvas['width'])
+                # The canvas still holds the game's pixels one to one: the screen through its colours.
+                self.assertEqual(p.js('return [document.getElementById("screen").width,'
+                                      ' document.getElementById("screen").height]'), [320, 200])
 
 
 class HostKeysAndReplays(unittest.TestCase):

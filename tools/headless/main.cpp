@@ -96,12 +96,6 @@ std::string OutputFault(const RunnerOptions& o) {
   return "";
 }
 
-bool TypesEsc(const Script& script) {
-  return std::any_of(script.Events.begin(), script.Events.end(), [](auto& e) {
-    return e.Action == ScriptAction::Key && e.Key.Char == EscStroke.Char;
-  });
-}
-
 bool WriteState(const Game& game, uint32_t frame, const std::string& path) {
   std::ostringstream json;
   WriteStateJson(game, frame, json);
