@@ -1,0 +1,92 @@
+#include "platform/sound/synth.h"
+
+#include <algorithm>
+
+namespace {
+
+// The oscillator's step per sample at hz.
+uint32_t StepOf(uint32_t hz) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(hz) << 32) / SampleRate);
+}
+
+// The pitch after age samples of a sweep over length.
+uint32_t PitchAt(const VoiceParams& p, uint32_t age) {
+  const int64_t from = p.StartHz;
+  const int64_t to = p.EndHz;
+  return static_cast<uint32_t>(from + (to - from) * age / std::max<uint32_t>(p.Length, 1));
+}
+
+int32_t ToneOf(Wave w, uint32_t phase) {
+  switch (w) {
+    case Wave::None:
+      return 0;
+    case Wave::Square:
+      return phase < 0x80000000u ? 32767 : -32767;
+    case Wave::Saw:
+      return static_cast<int32_t>(phase >> 16) - 32768;
+    case Wave::Triangle: {
+      const int32_t t = static_cast<int32_t>(phase >> 15);  // 0 .. 131071
+      return t < 65536 ? t - 32768 : 98303 - t;
+    }
+  }
+  return 0;
+}
+
+// xorshift32: a new value of the noise.
+uint32_t NextNoise(uint32_t x) {
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
+}
+
+}  // namespace
+
+Voice StartVoice(SoundKind k, int32_t gainLeft, int32_t gainRight, uint32_t seed) {
+  Voice v;
+  v.Kind = k;
+  v.Active = true;
+  v.Noise = seed == 0 ? 0x9E3779B9u : seed;
+  v.GainLeft = std::clamp(gainLeft, 0, 32767);
+  v.GainRight = std::clamp(gainRight, 0, 32767);
+  return v;
+}
+
+int32_t Envelope(const Voice& v) {
+  const VoiceParams& p = VoiceOf(v.Kind);
+  if (!v.Active || v.Age >= p.Length) return 0;
+  if (v.Age < p.Attack)
+    return static_cast<int32_t>((static_cast<uint64_t>(v.Age) << 16) / p.Attack);
+  const uint64_t fall = p.Length - p.Attack;
+  const uint64_t left = ((static_cast<uint64_t>(p.Length - v.Age)) << 16) / fall;  // 0 .. 65536
+  return static_cast<int32_t>((left * left) >> 16);
+}
+
+int32_t Loudness(const Voice& v) {
+  const int64_t level = static_cast<int64_t>(VoiceOf(v.Kind).Level) * Envelope(v) >> 16;
+  return static_cast<int32_t>(level * std::max(v.GainLeft, v.GainRight) >> 15);
+}
+
+void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
+  const VoiceParams& p = VoiceOf(v.Kind);
+  const uint32_t noiseStep = StepOf(p.NoiseHz);
+  for (uint32_t i = 0; i < count && v.Active; ++i) {
+    const int32_t tone = ToneOf(p.Tone, v.Phase);
+    v.Phase += StepOf(PitchAt(p, v.Age));
+    const uint32_t before = v.NoisePhase;
+    v.NoisePhase += noiseStep;
+    if (v.NoisePhase < before || v.Age == 0) {
+      v.Noise = NextNoise(v.Noise);
+      v.Held = static_cast<int32_t>(v.Noise >> 16) - 32768;
+    }
+    const auto raw = static_cast<int32_t>(
+        (static_cast<int64_t>(tone) * p.ToneLevel + static_cast<int64_t>(v.Held) * p.NoiseLevel) >>
+        15);
+    v.Filtered += (raw - v.Filtered) >> p.Smoothing;  // an arithmetic shift: a whole step
+    const int64_t shaped = static_cast<int64_t>(v.Filtered) * Envelope(v) >> 16;
+    const int64_t s = shaped * p.Level >> 15;
+    mix[2 * i] += static_cast<int32_t>(s * v.GainLeft >> 15);
+    mix[2 * i + 1] += static_cast<int32_t>(s * v.GainRight >> 15);
+    if (++v.Age >= p.Length) v.Active = false;
+  }
+}
