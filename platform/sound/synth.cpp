@@ -63,7 +63,10 @@ int32_t Envelope(const Voice& v) {
 }
 
 int32_t Loudness(const Voice& v) {
-  const int64_t level = static_cast<int64_t>(VoiceOf(v.Kind).Level) * Envelope(v) >> 16;
+  // A voice still rising counts as loud as it is going to be.
+  const VoiceParams& p = VoiceOf(v.Kind);
+  const int32_t envelope = v.Active && v.Age < p.Attack ? 65536 : Envelope(v);
+  const int64_t level = static_cast<int64_t>(p.Level) * envelope >> 16;
   return static_cast<int32_t>(level * std::max(v.GainLeft, v.GainRight) >> 15);
 }
 

@@ -26,7 +26,8 @@ Voice StartVoice(SoundKind k, int32_t gainLeft, int32_t gainRight, uint32_t seed
 // The envelope now, 0 .. 65536.
 int32_t Envelope(const Voice& v);
 
-// How loud the voice sounds now: its louder channel, 0 .. 32767.
+// How loud the voice sounds now (while rising: at its top), its louder
+// channel, 0 .. 32767.
 int32_t Loudness(const Voice& v);
 
 // Adds count samples of v to the stereo pairs at mix (left, right, ...);
