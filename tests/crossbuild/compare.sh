@@ -5,8 +5,7 @@
 # to its plain code paths (GLIBC_TUNABLES), and compares everything the runs
 # write byte for byte with the first build's run: screens and states of
 # several frames, the sound (--wav), the logs, standard output and the exit
-# code. The data sets
-# that the given builds drew are compared too.
+# code. The data sets that the given builds drew are compared too.
 #
 #   tests/crossbuild/compare.sh BUILD_DIR [BUILD_DIR ...]
 #

@@ -1,0 +1,34 @@
+// The window's sound: SDL's audio device at 48,000 stereo pairs of 16-bit
+// samples a second, fed from a queue. Each frame's samples join the queue
+// when the frame ends; when the queue has run dry (at the start, after a
+// pause) one frame of silence goes first, so that the sound plays a frame
+// behind the picture and never stutters. A queue grown past a quarter of a
+// second (the host stalled) is dropped, so that the sound never drifts from
+// the picture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+class DesktopAudio {
+ public:
+  DesktopAudio() = default;
+  ~DesktopAudio();
+  DesktopAudio(const DesktopAudio&) = delete;
+  DesktopAudio& operator=(const DesktopAudio&) = delete;
+
+  // Opens the host's audio device; without one, says so in one line on
+  // notes and plays nothing. False then.
+  bool Open(std::ostream& notes);
+  void Play(const int16_t* pairs, size_t count);
+  // What is queued is dropped: silence at once.
+  void Silence();
+
+ private:
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<int16_t> silence_;
+};
