@@ -40,6 +40,15 @@ uint32_t NextNoise(uint32_t x) {
   return x;
 }
 
+// The envelope after age samples, 0 .. 65536.
+int32_t EnvelopeAt(const VoiceParams& p, uint32_t age) {
+  if (age >= p.Length) return 0;
+  if (age < p.Attack) return static_cast<int32_t>((static_cast<uint64_t>(age) << 16) / p.Attack);
+  const uint64_t fall = p.Length - p.Attack;
+  const uint64_t left = (static_cast<uint64_t>(p.Length - age) << 16) / fall;  // 0 .. 65536
+  return static_cast<int32_t>((left * left) >> 16);
+}
+
 }  // namespace
 
 Voice StartVoice(SoundKind k, int32_t gainLeft, int32_t gainRight, uint32_t seed) {
@@ -53,13 +62,7 @@ Voice StartVoice(SoundKind k, int32_t gainLeft, int32_t gainRight, uint32_t seed
 }
 
 int32_t Envelope(const Voice& v) {
-  const VoiceParams& p = VoiceOf(v.Kind);
-  if (!v.Active || v.Age >= p.Length) return 0;
-  if (v.Age < p.Attack)
-    return static_cast<int32_t>((static_cast<uint64_t>(v.Age) << 16) / p.Attack);
-  const uint64_t fall = p.Length - p.Attack;
-  const uint64_t left = ((static_cast<uint64_t>(p.Length - v.Age)) << 16) / fall;  // 0 .. 65536
-  return static_cast<int32_t>((left * left) >> 16);
+  return v.Active ? EnvelopeAt(VoiceOf(v.Kind), v.Age) : 0;
 }
 
 int32_t Loudness(const Voice& v) {
@@ -73,9 +76,18 @@ int32_t Loudness(const Voice& v) {
 void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
   const VoiceParams& p = VoiceOf(v.Kind);
   const uint32_t noiseStep = StepOf(p.NoiseHz);
+  uint32_t step = 0;
+  int64_t level = 0;  // the envelope times the voice's level, 1/2^31ths
   for (uint32_t i = 0; i < count && v.Active; ++i) {
+    // The pitch and the envelope move at the control rate, on the voice's
+    // own count of samples, so that how frames fall changes nothing.
+    if (i == 0 || v.Age % ControlSamples == 0) {
+      const uint32_t at = v.Age - v.Age % ControlSamples;
+      step = StepOf(PitchAt(p, at));
+      level = static_cast<int64_t>(EnvelopeAt(p, at)) * p.Level;
+    }
     const int32_t tone = ToneOf(p.Tone, v.Phase);
-    v.Phase += StepOf(PitchAt(p, v.Age));
+    v.Phase += step;
     const uint32_t before = v.NoisePhase;
     v.NoisePhase += noiseStep;
     if (v.NoisePhase < before || v.Age == 0) {
@@ -86,8 +98,7 @@ void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
         (static_cast<int64_t>(tone) * p.ToneLevel + static_cast<int64_t>(v.Held) * p.NoiseLevel) >>
         15);
     v.Filtered += (raw - v.Filtered) >> p.Smoothing;  // an arithmetic shift: a whole step
-    const int64_t shaped = static_cast<int64_t>(v.Filtered) * Envelope(v) >> 16;
-    const int64_t s = shaped * p.Level >> 15;
+    const int64_t s = static_cast<int64_t>(v.Filtered) * level >> 31;
     mix[2 * i] += static_cast<int32_t>(s * v.GainLeft >> 15);
     mix[2 * i + 1] += static_cast<int32_t>(s * v.GainRight >> 15);
     if (++v.Age >= p.Length) v.Active = false;

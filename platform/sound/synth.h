@@ -7,6 +7,10 @@
 
 #include "platform/sound/voices.h"
 
+// The pitch and the envelope are set again every this many samples (a
+// third of a millisecond), as the sound chips' control registers were.
+constexpr uint32_t ControlSamples = 16;
+
 struct Voice {
   SoundKind Kind = SoundKind::BeamFired;
   bool Active = false;
