@@ -63,7 +63,6 @@ DesktopWindow::DesktopWindow(const DesktopSettings& settings, std::filesystem::p
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // Fullscreen stays when the focus goes elsewhere (the game pauses instead).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  audio_.Open(std::cerr);
 }
 
 DesktopWindow::~DesktopWindow() {

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -75,5 +76,5 @@ class DesktopWindow : public HostView {
   std::string title_;
   bool captured_ = false;
   GifWriter gif_;  // open while a GIF is being recorded
-  DesktopAudio audio_;
+  DesktopAudio audio_{std::cerr};
 };

@@ -39,12 +39,12 @@ DesktopAudio::~DesktopAudio() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
-bool DesktopAudio::Open(std::ostream& notes) {
+void DesktopAudio::Open() {
   std::optional<QuietErrors> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.reset();
-    notes << "kestrom: no sound: " << SDL_GetError() << "\n";
-    return false;
+    notes_ << "kestrom: no sound: " << SDL_GetError() << "\n";
+    return;
   }
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -55,15 +55,19 @@ bool DesktopAudio::Open(std::ostream& notes) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   quiet.reset();
   if (device_ == 0) {
-    notes << "kestrom: no sound: " << SDL_GetError() << "\n";
-    return false;
+    notes_ << "kestrom: no sound: " << SDL_GetError() << "\n";
+    return;
   }
   SDL_PauseAudioDevice(device_, 0);
-  return true;
 }
 
 void DesktopAudio::Play(const int16_t* pairs, size_t count) {
-  if (device_ == 0 || count == 0) return;
+  if (count == 0) return;
+  if (!tried_) {
+    tried_ = true;
+    Open();
+  }
+  if (device_ == 0) return;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued > kMostQueued) SDL_ClearQueuedAudio(device_);
   if (queued == 0 || queued > kMostQueued) {

@@ -4,7 +4,8 @@
 // pause) one frame of silence goes first, so that the sound plays a frame
 // behind the picture and never stutters. A queue grown past a quarter of a
 // second (the host stalled) is dropped, so that the sound never drifts from
-// the picture.
+// the picture. The device opens when the first samples come, so that a game
+// that never plays (no data, the sound off) never asks for one.
 #pragma once
 
 #include <SDL.h>
@@ -16,19 +17,23 @@
 
 class DesktopAudio {
  public:
-  DesktopAudio() = default;
+  // notes: where the line that there is no audio device goes.
+  explicit DesktopAudio(std::ostream& notes) : notes_(notes) {}
   ~DesktopAudio();
   DesktopAudio(const DesktopAudio&) = delete;
   DesktopAudio& operator=(const DesktopAudio&) = delete;
 
-  // Opens the host's audio device; without one, says so in one line on
-  // notes and plays nothing. False then.
-  bool Open(std::ostream& notes);
   void Play(const int16_t* pairs, size_t count);
   // What is queued is dropped: silence at once.
   void Silence();
 
  private:
+  // Opens the host's audio device; without one, says so in one line and
+  // plays nothing.
+  void Open();
+
+  std::ostream& notes_;
+  bool tried_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::vector<int16_t> silence_;
 };
