@@ -73,34 +73,72 @@ int32_t Loudness(const Voice& v) {
   return static_cast<int32_t>(level * std::max(v.GainLeft, v.GainRight) >> 15);
 }
 
-void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
-  const VoiceParams& p = VoiceOf(v.Kind);
-  const uint32_t noiseStep = StepOf(p.NoiseHz);
-  uint32_t step = 0;
-  int64_t level = 0;  // the envelope times the voice's level, 1/2^31ths
-  for (uint32_t i = 0; i < count && v.Active; ++i) {
-    // The pitch and the envelope move at the control rate, on the voice's
-    // own count of samples, so that how frames fall changes nothing.
-    if (i == 0 || v.Age % ControlSamples == 0) {
-      const uint32_t at = v.Age - v.Age % ControlSamples;
-      step = StepOf(PitchAt(p, at));
-      level = static_cast<int64_t>(EnvelopeAt(p, at)) * p.Level;
-    }
-    const int32_t tone = ToneOf(p.Tone, v.Phase);
+namespace {
+
+// Samples i .. end - 1 of a voice, at one step and level, for one wave and
+// with or without noise (a voice without noise never needs its values).
+template <Wave W, bool Noisy>
+void RenderSpan(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t i, uint32_t end,
+                uint32_t step, int64_t level, uint32_t noiseStep) {
+  for (; i < end; ++i) {
+    int64_t raw = 0;
+    if constexpr (W != Wave::None) raw = static_cast<int64_t>(ToneOf(W, v.Phase)) * p.ToneLevel;
     v.Phase += step;
-    const uint32_t before = v.NoisePhase;
-    v.NoisePhase += noiseStep;
-    if (v.NoisePhase < before || v.Age == 0) {
-      v.Noise = NextNoise(v.Noise);
-      v.Held = static_cast<int32_t>(v.Noise >> 16) - 32768;
+    if constexpr (Noisy) {
+      const uint32_t before = v.NoisePhase;
+      v.NoisePhase += noiseStep;
+      if (v.NoisePhase < before || v.Age == 0) {
+        v.Noise = NextNoise(v.Noise);
+        v.Held = static_cast<int32_t>(v.Noise >> 16) - 32768;
+      }
+      raw += static_cast<int64_t>(v.Held) * p.NoiseLevel;
     }
-    const auto raw = static_cast<int32_t>(
-        (static_cast<int64_t>(tone) * p.ToneLevel + static_cast<int64_t>(v.Held) * p.NoiseLevel) >>
-        15);
-    v.Filtered += (raw - v.Filtered) >> p.Smoothing;  // an arithmetic shift: a whole step
+    const auto shaped = static_cast<int32_t>(raw >> 15);
+    v.Filtered += (shaped - v.Filtered) >> p.Smoothing;  // an arithmetic shift: a whole step
     const int64_t s = static_cast<int64_t>(v.Filtered) * level >> 31;
     mix[2 * i] += static_cast<int32_t>(s * v.GainLeft >> 15);
     mix[2 * i + 1] += static_cast<int32_t>(s * v.GainRight >> 15);
-    if (++v.Age >= p.Length) v.Active = false;
+    ++v.Age;
+  }
+}
+
+template <Wave W>
+void RenderSpanOf(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t i, uint32_t end,
+                  uint32_t step, int64_t level, uint32_t noiseStep) {
+  if (p.NoiseLevel != 0)
+    RenderSpan<W, true>(v, p, mix, i, end, step, level, noiseStep);
+  else
+    RenderSpan<W, false>(v, p, mix, i, end, step, level, noiseStep);
+}
+
+}  // namespace
+
+void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
+  const VoiceParams& p = VoiceOf(v.Kind);
+  const uint32_t noiseStep = StepOf(p.NoiseHz);
+  uint32_t i = 0;
+  while (i < count && v.Active) {
+    // The pitch and the envelope move at the control rate, on the voice's
+    // own count of samples, so that how frames fall changes nothing.
+    const uint32_t at = v.Age - v.Age % ControlSamples;
+    const uint32_t step = StepOf(PitchAt(p, at));
+    const int64_t level = static_cast<int64_t>(EnvelopeAt(p, at)) * p.Level;  // 1/2^31ths
+    const uint32_t end = i + std::min({count - i, at + ControlSamples - v.Age, p.Length - v.Age});
+    switch (p.Tone) {
+      case Wave::None:
+        RenderSpanOf<Wave::None>(v, p, mix, i, end, step, level, noiseStep);
+        break;
+      case Wave::Square:
+        RenderSpanOf<Wave::Square>(v, p, mix, i, end, step, level, noiseStep);
+        break;
+      case Wave::Triangle:
+        RenderSpanOf<Wave::Triangle>(v, p, mix, i, end, step, level, noiseStep);
+        break;
+      case Wave::Saw:
+        RenderSpanOf<Wave::Saw>(v, p, mix, i, end, step, level, noiseStep);
+        break;
+    }
+    i = end;
+    if (v.Age >= p.Length) v.Active = false;
   }
 }
