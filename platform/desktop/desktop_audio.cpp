@@ -59,6 +59,7 @@ void DesktopAudio::Open() {
     return;
   }
   SDL_PauseAudioDevice(device_, 0);
+  stopped_ = false;
 }
 
 void DesktopAudio::Play(const int16_t* pairs, size_t count) {
@@ -75,8 +76,14 @@ void DesktopAudio::Play(const int16_t* pairs, size_t count) {
     SDL_QueueAudio(device_, silence_.data(), static_cast<uint32_t>(count * kPairBytes));
   }
   SDL_QueueAudio(device_, pairs, static_cast<uint32_t>(count * kPairBytes));
+  if (stopped_) SDL_PauseAudioDevice(device_, 0);
+  stopped_ = false;
 }
 
 void DesktopAudio::Silence() {
-  if (device_ != 0) SDL_ClearQueuedAudio(device_);
+  if (device_ == 0) return;
+  SDL_ClearQueuedAudio(device_);
+  // The device stands too, so that a paused game takes no time for it.
+  SDL_PauseAudioDevice(device_, 1);
+  stopped_ = true;
 }

@@ -24,7 +24,8 @@ class DesktopAudio {
   DesktopAudio& operator=(const DesktopAudio&) = delete;
 
   void Play(const int16_t* pairs, size_t count);
-  // What is queued is dropped: silence at once.
+  // What is queued is dropped: silence at once; the device stands until
+  // samples come again.
   void Silence();
 
  private:
@@ -35,5 +36,6 @@ class DesktopAudio {
   std::ostream& notes_;
   bool tried_ = false;
   SDL_AudioDeviceID device_ = 0;
+  bool stopped_ = false;  // paused by Silence until samples come
   std::vector<int16_t> silence_;
 };
