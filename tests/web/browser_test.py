@@ -560,6 +560,24 @@ class HostKeysAndReplays(unittest.TestCase):
             self.assertEqual(p.js('return kestrom.frame'), frame + n)
         self.assertIn('paused', p.js('return document.title'))
 
+    def test_f5_turns_the_sound_off_and_on_and_the_page_remembers_it(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.assertNotIn('sound off', p.js('return document.title'))
+        self.key(Keys.F5)
+        p.wait_for('document.title.indexOf("sound off") >= 0')
+        p.wait_for('localStorage.getItem("kestrom.sound") === "0"')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.5)
+        self.assertGreater(p.js('return kestrom.frame'), frame, 'F5 reloaded or stopped the page')
+        p.driver.get(p.url)  # the page again: the choice stands
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('document.title.indexOf("sound off") >= 0')
+        self.key(Keys.F5)
+        p.wait_for('document.title.indexOf("sound off") < 0')
+        p.wait_for('localStorage.getItem("kestrom.sound") === "1"')
+
     def seek_and_compare(self, seeks):
         """Each seek key, then the screen it lands on against the runner's --dump."""
         p = self.page
