@@ -208,8 +208,8 @@ bool HostSession::Pausing(HostEvent e) {
   if (frozen != frozen_) {
     frozen_ = frozen;
     clock_.Freeze(frozen);
-    if (frozen) view_.SilenceSound();
     if (frozen) {
+      view_.SilenceSound();
       if (setup_.Recording) setup_.Recording->Flush();
     } else {
       stepAsked_ = false;  // F6 counts only while paused
