@@ -17,6 +17,9 @@
 #   PLAY_SECONDS=20     how long each game is played
 #   PAUSE_SECONDS=10    how long it stays paused
 #   PERF_DIR=DIR        also record each game's playing phase with perf into DIR
+#
+# The game gets the rest of the environment: KESTROM_SOUND=0 against 1 (with
+# SDL_AUDIODRIVER=dummy where there is no sound card) shows what the sound costs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -147,7 +150,7 @@ for scale in $scales; do
     (cd "$run" && KESTROM_SCALE=$scale KESTROM_OWN_SCALING=$own exec "$game" \
       >"$run/out.txt" 2>"$run/err.txt") &
     game_pid=$!
-    window=$(timeout 10 xdotool search --sync --name '^Kestrom' | head -1)
+    window=$(timeout 10 xdotool search --sync --class '^kestrom$' | head -1)
     [ -n "$window" ] || { echo "desktop_cpu: no window appeared" >&2; exit 1; }
     xdotool windowfocus --sync "$window"
     xdotool mousemove --window "$window" $((160 * scale)) $((100 * scale)) click 1

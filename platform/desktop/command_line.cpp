@@ -16,6 +16,8 @@ const char* const DesktopUsage =
     "  --window         start in a window\n"
     "  --square-pixels  square pixels instead of the 4:3 shape\n"
     "  --no-autopause   play on when the window loses the focus\n"
+    "  --mute           start with the sound off (F5 turns it on)\n"
+    "  --volume N       the sound's loudness, 0 to 100 (default 100)\n"
     "  --record FILE    record the seed and every frame's input as a script\n"
     "  --replay FILE    watch a recording (its seed, its input) up to its end, then play on;\n"
     "                   Left/Right, Page Up/Down, Home and End seek\n"
@@ -23,19 +25,20 @@ const char* const DesktopUsage =
     "  --version        the program's name and version\n"
     "File names are taken from the working directory.\n"
     "VERSION appends the version banners of the game's modules to VERSION.LOG.\n"
-    "In the window: F1 help, F9 pause, F6 one frame, F7/F8 slower/faster, F11 fullscreen,\n"
-    "F12 screenshot, Shift+F12 GIF, Ctrl+F10 release the mouse.\n";
+    "In the window: F1 help, F9 pause, F5 sound, F6 one frame, F7/F8 slower/faster,\n"
+    "F11 fullscreen, F12 screenshot, Shift+F12 GIF, Ctrl+F10 release the mouse.\n";
 
 namespace {
 
 // The options' values as CLI11 leaves them, before they are checked.
 struct Given {
-  std::string Data, Home, Scale, Record, Replay;
+  std::string Data, Home, Scale, Record, Replay, Volume;
 };
 
-constexpr const char* kValueOptions[] = {"--data", "--home", "--scale", "--record", "--replay"};
-constexpr const char* kFlags[] = {"--fullscreen",   "--window", "--square-pixels",
-                                  "--no-autopause", "--help",   "--version"};
+constexpr const char* kValueOptions[] = {"--data",   "--home",   "--scale",
+                                         "--record", "--replay", "--volume"};
+constexpr const char* kFlags[] = {"--fullscreen", "--window", "--square-pixels", "--no-autopause",
+                                  "--mute",       "--help",   "--version"};
 
 // The parser of the options; the game's own arguments are left over.
 void Describe(CLI::App& app, Given& given) {
@@ -45,7 +48,8 @@ void Describe(CLI::App& app, Given& given) {
                              {"--home", &given.Home},
                              {"--scale", &given.Scale},
                              {"--record", &given.Record},
-                             {"--replay", &given.Replay}})
+                             {"--replay", &given.Replay},
+                             {"--volume", &given.Volume}})
     app.add_option(name, *value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   for (const char* flag : kFlags)
     app.add_flag(flag);
@@ -87,11 +91,13 @@ fs::path Absolute(const std::string& name, const fs::path& workDir) {
 bool ValuesAreRight(const CLI::App& app, std::string& error) {
   for (const char* name : kValueOptions) {
     for (const std::string& value : app.get_option(name)->results()) {
-      int scale = 0;
+      int whole = 0;
       if (value.empty()) {
         error = std::string(name) + " needs a value";
-      } else if (std::string_view(name) == "--scale" && !ParseWhole(value, 1, 16, scale)) {
+      } else if (std::string_view(name) == "--scale" && !ParseWhole(value, 1, 16, whole)) {
         error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+      } else if (std::string_view(name) == "--volume" && !ParseWhole(value, 0, 100, whole)) {
+        error = "--volume needs a whole number from 0 to 100, not '" + value + "'";
       }
       if (!error.empty()) return false;
     }
@@ -133,6 +139,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, const fs::path& work
     ParseWhole(given.Scale, 1, 16, scale);
     out.Scale = scale;
   }
+  if (app.count("--volume")) {
+    int volume = 0;
+    ParseWhole(given.Volume, 0, 100, volume);
+    out.Volume = volume;
+  }
   if (app.count("--data")) out.Dirs.Data = Absolute(given.Data, workDir).string();
   if (app.count("--home")) out.Dirs.Home = Absolute(given.Home, workDir).string();
   if (app.count("--record")) out.RecordPath = Absolute(given.Record, workDir).string();
@@ -143,6 +154,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, const fs::path& work
   }
   out.SquarePixels = app.count("--square-pixels") > 0;
   out.NoAutoPause = app.count("--no-autopause") > 0;
+  out.Mute = app.count("--mute") > 0;
   out.Help = app.count("--help") > 0;
   out.Version = app.count("--version") > 0;
   return true;
@@ -165,5 +177,7 @@ void ApplyCommandLine(const CommandLine& line, DesktopSettings& settings) {
   if (line.Fullscreen) settings.Fullscreen = *line.Fullscreen;
   if (line.SquarePixels) settings.Aspect = false;
   if (line.NoAutoPause) settings.AutoPause = false;
+  if (line.Mute) settings.Sound = false;
+  if (line.Volume) settings.Volume = *line.Volume;
   if (!line.RecordPath.empty()) settings.RecordPath = line.RecordPath;
 }

@@ -23,6 +23,8 @@ struct CommandLine {
   std::optional<bool> Fullscreen;  // --fullscreen true, --window false
   bool SquarePixels = false;
   bool NoAutoPause = false;
+  bool Mute = false;
+  std::optional<int> Volume;  // 0 .. 100
   std::string RecordPath;
   std::string ReplayPath;
   bool Help = false;

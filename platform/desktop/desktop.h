@@ -16,9 +16,11 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/scaler.h"
 #include "platform/desktop/settings.h"
 #include "platform/files/gif_writer.h"
@@ -51,6 +53,8 @@ class DesktopWindow : public HostView {
   FileResult StartGif(const std::string& name) override;
   void AddGifFrame(const Page& screen, const ColourTable& colours) override;
   void StopGif() override;
+  void PlaySound(const int16_t* pairs, size_t count) override { audio_.Play(pairs, count); }
+  void SilenceSound() override { audio_.Silence(); }
 
  private:
   void OpenWindow();
@@ -72,4 +76,5 @@ class DesktopWindow : public HostView {
   std::string title_;
   bool captured_ = false;
   GifWriter gif_;  // open while a GIF is being recorded
+  DesktopAudio audio_{std::cerr};
 };

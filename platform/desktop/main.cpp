@@ -109,6 +109,8 @@ int Play(int argc, char** argv) {
     SessionSetup setup;
     setup.Seed = replay.Seed;
     setup.AutoPause = settings.AutoPause;
+    setup.Sound = settings.Sound;
+    setup.Volume = settings.Volume;
     // The PC's time of day starts from the host's; a replay's from noon, as
     // the runner's does with a seed, so that its screens are the runner's.
     if (line.ReplayPath.empty() || !replay.Seed)

@@ -39,6 +39,7 @@ DesktopSettings ReadSettings(const EnvLookup& env, const std::filesystem::path& 
   ReadSwitch(env, "KESTROM_FULLSCREEN", s.Fullscreen, warnings);
   ReadSwitch(env, "KESTROM_AUTOPAUSE", s.AutoPause, warnings);
   ReadSwitch(env, "KESTROM_OWN_SCALING", s.OwnScaling, warnings);
+  ReadSwitch(env, "KESTROM_SOUND", s.Sound, warnings);
   if (const char* text = env("KESTROM_RECORD")) {
     if (*text != 0)
       s.RecordPath = (workDir / text).lexically_normal().string();  // an absolute one stays

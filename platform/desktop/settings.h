@@ -27,6 +27,8 @@ struct DesktopSettings {
   std::string RecordPath;  // absolute; empty: no recording
   bool AutoPause = true;
   bool OwnScaling = true;
+  bool Sound = true;  // KESTROM_SOUND=0: the sound off at the start
+  int Volume = 100;   // 0 .. 100
 };
 
 // The settings of the environment; a relative KESTROM_RECORD is taken from workDir.

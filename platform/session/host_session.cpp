@@ -29,7 +29,8 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
       first_(dos),
       setup_(std::move(setup)),
       clock_(nowNs),
-      overlaid_(std::make_unique<RgbPicture>()) {
+      overlaid_(std::make_unique<RgbPicture>()),
+      sound_(setup_.Sound, setup_.Volume) {
   pause_.AutoPause = setup_.AutoPause;
   if (setup_.Replay) watch_ = ReplayWatch(std::move(*setup_.Replay));
   setup_.Replay.reset();
@@ -60,12 +61,14 @@ void HostSession::StartRun(std::optional<uint32_t> again) {
   next.TheGame = std::make_unique<Game>(*next.Pc, next.OwnDos ? *next.OwnDos : first_);
   run_ = std::move(next);
   clock_.NewRun();
+  sound_.Restart();
   frame_ = 0;
   if (!again) return;
   // A seek back: the recording from its start, at headless speed up to the frame.
   ++again_;
   watch_.RunAgainTo(*again);
   clock_.BeginFast();
+  view_.SilenceSound();
 }
 
 void HostSession::StartSeek() {
@@ -79,6 +82,7 @@ void HostSession::StartSeek() {
     StartRun(*back);
   } else if (watch_.Fast() && !wasFast) {
     clock_.BeginFast();
+    view_.SilenceSound();
   }
   UpdateTitle(false, true);
 }
@@ -305,6 +309,7 @@ bool HostSession::Pausing(HostEvent e) {
     frozen_ = frozen;
     clock_.Freeze(frozen);
     if (frozen) {
+      view_.SilenceSound();
       if (setup_.Recording) setup_.Recording->Flush();
     } else {
       stepAsked_ = false;  // F6 counts only while paused
@@ -329,6 +334,7 @@ void HostSession::UpdateTitle(bool recount, bool now) {
   state.Speed = clock_.Speed();
   state.Paused = Frozen();
   state.HelpHint = !pause_.HelpSeen;
+  state.SoundOff = !sound_.On();
   if (watch_.Watching()) {
     state.Seeking = watch_.Fast();
     state.ReplayFrame = state.Seeking ? frame_ : shownFrame_;
@@ -474,6 +480,9 @@ bool HostSession::KeyDown(const KeyPress& press) {
                                                         : Faster(clock_.Speed()));
       UpdateTitle(false, true);
       return true;
+    case KeyAction::ToggleSound:
+      if (!press.Repeat) ToggleSound();
+      return true;
     case KeyAction::ToggleFullscreen:
       if (!press.Repeat) view_.ToggleFullscreen();
       return true;
@@ -580,6 +589,7 @@ void HostSession::FrameStart(PC& pc, uint32_t frame) {
 }
 
 void HostSession::FrameEnd(PC&, uint32_t frame) {
+  SoundAfterFrame();
   const ReplayWatch::End end = watch_.EndFrame(frame);
   if (end.FastEnded) {  // the seek has come to its target
     clock_.EndFast();
@@ -596,4 +606,19 @@ void HostSession::WaitForTick(PC& pc) {
 
 TimeOfDay HostSession::Clock() {
   return TimeOfDayAfter(setup_.StartHundredths, clock_.Nanoseconds());
+}
+
+// --- Sound ---
+
+// The frame's samples to the view; a seek's frames are not heard.
+void HostSession::SoundAfterFrame() {
+  if (watch_.Fast()) return sound_.Skip(clock_.Nanoseconds());
+  const std::vector<int16_t>& s = sound_.Frame(*run_.TheGame, clock_.Nanoseconds(), clock_.Speed());
+  if (!s.empty()) view_.PlaySound(s.data(), s.size() / 2);
+}
+
+void HostSession::ToggleSound() {
+  if (!sound_.Toggle()) view_.SilenceSound();
+  Note(sound_.On() ? "sound on" : "sound off");
+  UpdateTitle(false, true);
 }

@@ -11,7 +11,7 @@
 //
 // The host keys (F1 help card, F6 one frame while paused, F7 and F8 the PC
 // slower and faster, F9 and Pause pause, F11 fullscreen, F12 screenshot,
-// Shift+F12 an animated GIF, Ctrl+F10 the pointer let go) never reach the
+// Shift+F12 an animated GIF, Ctrl+F10 the pointer let go, F5 the sound) never reach the
 // game. The mouse is the game's: a click that captures it, or that closes
 // the help card, does nothing else. Losing the focus lets go of the modifier
 // keys and the buttons, and pauses (AutoPause).
@@ -45,6 +45,7 @@
 #include "platform/session/keymap.h"
 #include "platform/session/pause.h"
 #include "platform/session/session_clock.h"
+#include "platform/session/session_sound.h"
 #include "platform/session/title.h"
 #include "shell/dos.h"
 #include "shell/game.h"
@@ -72,6 +73,9 @@ struct SessionSetup {
   // A line for the player over the picture from the start ("Cannot write the
   // recording PATH: REASON"); empty: none.
   std::string StartNote;
+  // Sound: on at the start (F5 turns it off and on), and its loudness 0 .. 100.
+  bool Sound = true;
+  int Volume = 100;
 };
 
 // A key press as the session takes it: the key's position and what the
@@ -143,6 +147,7 @@ class HostSession : public Backend {
   bool AwaitingStart() const { return awaitingStart_; }
   PcSpeed Speed() const { return clock_.Speed(); }
   const std::string& Title() const { return titleShown_; }
+  bool SoundOn() const { return sound_.On(); }
   bool Captured() const { return captured_; }
   const ReplayWatch& Watch() const { return watch_; }
   uint32_t ShownFrame() const { return shownFrame_; }
@@ -257,4 +262,8 @@ class HostSession : public Backend {
   int startX_ = -1;  // where the pointer is over the picture, in driver units; -1: not known
   int startY_ = -1;
   void StartAtClick();
+  // Sound.
+  void SoundAfterFrame();
+  void ToggleSound();
+  SessionSound sound_;
 };

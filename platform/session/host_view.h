@@ -3,6 +3,8 @@
 // session's inputs (HostSession) and does what the session asks here.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/pc/pc.h"
@@ -58,4 +60,12 @@ class HostView {
 
   // Set by the file calls above (SavePng, StartGif, AddGifFrame, StopGif).
   FileReport LastFile;
+  // Sound: the samples of a frame to play after those given before (stereo
+  // pairs of 16-bit samples at 48,000 a second, left first), and silence at
+  // once (what is queued is dropped). A host without sound ignores both.
+  virtual void PlaySound(const int16_t* pairs, size_t count) {
+    (void)pairs;
+    (void)count;
+  }
+  virtual void SilenceSound() {}
 };

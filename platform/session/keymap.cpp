@@ -205,6 +205,7 @@ KeyResult TranslateKeyDown(HostKey key, char32_t layoutChar, KeyModifiers mods) 
   if (key == HostKey::F10 && mods.Ctrl) return KeyResult{KeyAction::ReleaseMouse, {}};
   if (key == HostKey::F1) return KeyResult{KeyAction::ShowHelp, {}};
   if (key == HostKey::F9 || key == HostKey::Pause) return KeyResult{KeyAction::TogglePause, {}};
+  if (key == HostKey::F5) return KeyResult{KeyAction::ToggleSound, {}};
   if (key == HostKey::F6) return KeyResult{KeyAction::StepFrame, {}};
   if (key == HostKey::F7) return KeyResult{KeyAction::Slower, {}};
   if (key == HostKey::F8) return KeyResult{KeyAction::Faster, {}};

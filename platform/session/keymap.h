@@ -158,6 +158,7 @@ enum class KeyAction : uint8_t {
   StepFrame,         // F6: one frame while paused
   Slower,            // F7: the PC at half its speed
   Faster,            // F8: at twice its speed
+  ToggleSound,       // F5: the sound on or off
 };
 
 struct KeyResult {

@@ -36,6 +36,7 @@ std::string WindowTitle(const TitleState& s) {
   }
   if (s.Speed != PcSpeed{}) add(SpeedText(s.Speed));
   if (s.Paused) add("paused");
+  if (s.SoundOff) add("sound off");
   if (s.HelpHint) add("F1 help");
   return title;
 }

@@ -1,7 +1,8 @@
 // The window's title: the battle at a glance, "Kestrom — your fleet 40 · enemy
 // 51", then in a replay the frame shown and its time, "replay 1:23 · frame
 // 3021", then the PC's speed when it is not ×1, "paused" while the game is
-// paused and "F1 help" until the help card has been shown.
+// paused, "sound off" while the player has turned it off, and "F1 help"
+// until the help card has been shown.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct TitleState {
   PcSpeed Speed;
   bool Paused = false;
   bool HelpHint = false;
+  bool SoundOff = false;  // the player turned the sound off
 };
 
 std::string WindowTitle(const TitleState& s);

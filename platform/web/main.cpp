@@ -31,6 +31,7 @@
 #include "platform/pc/host_clock.h"
 #include "platform/pc/pc_speed.h"
 #include "platform/replay/script.h"
+#include "platform/sound/sound_track.h"
 #include "platform/web/web.h"
 #include "shell/dos.h"
 #include "shell/game.h"
@@ -54,6 +55,9 @@ struct Session {
   Page lastScreen{};  // the virtual clock's: the display memory at the last screen copy
   ColourTable lastColours{};
   uint32_t lastFrame = 0;
+  SoundTrack sound;  // the virtual clock's: the run's samples, as --wav writes them
+  std::vector<int16_t> heard;
+  bool soundOn = true;  // live: the player's choice, remembered when it changes
   bool live = false;
   bool ended = false;
 };
@@ -104,6 +108,10 @@ void Finish() {
 void LiveCallback() {
   Session& s = *session;
   const bool running = s.page->Advance();
+  if (s.host->SoundOn() != s.soundOn) {
+    s.soundOn = s.host->SoundOn();
+    s.page->RememberSound(s.soundOn);
+  }
   TellPage(s.host->ShownFrame(), false, 0, true, s.host->Seeking());
   if (!running) Finish();
 }
@@ -131,6 +139,7 @@ void StartLive(std::optional<Script> replay = std::nullopt) {
   setup.CaptureAtFirstFocus = false;
   setup.MakesGifs = false;
   setup.Log = &std::cerr;
+  setup.Sound = s.soundOn = WebPage::SoundRemembered();
   if (replay) {  // seeded as the runner is: its clock from noon
     setup.Seed = replay->Seed;
     setup.Replay = std::move(*replay);
@@ -200,6 +209,11 @@ bool StartVirtual(const std::vector<std::string>& args) {
     s.lastColours = s.pc->Colours();
     s.lastFrame = frame;
   };
+  s.headless->OnFrameEnd = [&s](uint32_t frame) {
+    if (frame == 0) return;
+    s.sound.Frame(*s.game, s.pc->Nanoseconds());
+    s.heard.insert(s.heard.end(), s.sound.Samples().begin(), s.sound.Samples().end());
+  };
   FitVirtualCanvas(0, nullptr, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, FitVirtualCanvas);
   emscripten_set_main_loop(VirtualCallback, 0, 0);
@@ -216,6 +230,15 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* kestrom_screen() {
   if (!session) return nullptr;
   if (session->host) return session->host->Screen().data();
   return session->live ? nullptr : session->lastScreen.data();
+}
+
+// The samples of the run on the virtual clock so far, as the runner's --wav
+// writes them (pairs, left first), and their number of pairs.
+EMSCRIPTEN_KEEPALIVE const int16_t* kestrom_sound() {
+  return session ? session->heard.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int kestrom_sound_pairs() {
+  return session ? static_cast<int>(session->heard.size() / 2) : 0;
 }
 
 // The game's state as the runner's --state writes it; empty once the game has ended.

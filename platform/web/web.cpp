@@ -37,6 +37,27 @@ EM_JS(double, AreaHeight, (const char* canvas), {
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
+// The page's sound player (kestrom.html), when the page has one.
+EM_JS(void, PageSound, (const int16_t* pairs, int count), {
+  if (Module.kestromAudio) Module.kestromAudio.play(HEAPU8.slice(pairs, pairs + 4 * count).buffer);
+});
+EM_JS(void, PageSilence, (), {
+  if (Module.kestromAudio) Module.kestromAudio.clear();
+});
+EM_JS(bool, StoredSoundOn, (), {
+  try {
+    return localStorage.getItem("kestrom.sound") != = "0";
+  } catch (e) {
+    return true;
+  }
+});
+EM_JS(void, StoreSoundOn, (bool on), {
+  try {
+    localStorage.setItem("kestrom.sound", on ? "1" : "0");
+  } catch (e) {
+  }
+});
+
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(bool, PageHasFocus, (), { return document.hasFocus(); });
 
@@ -311,6 +332,22 @@ FileResult WebPage::StartGif(const std::string&) {
 
 void WebPage::AddGifFrame(const Page&, const ColourTable&) {}
 void WebPage::StopGif() {}
+
+void WebPage::PlaySound(const int16_t* pairs, size_t count) {
+  PageSound(pairs, static_cast<int>(count));
+}
+
+void WebPage::SilenceSound() {
+  PageSilence();
+}
+
+bool WebPage::SoundRemembered() {
+  return StoredSoundOn();
+}
+
+void WebPage::RememberSound(bool on) {
+  StoreSoundOn(on);
+}
 
 void WebPage::Fit() {
   shown_ = FitCanvas(canvas_, ratio_);

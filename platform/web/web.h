@@ -66,6 +66,13 @@ class WebPage : public HostView {
   FileResult StartGif(const std::string& name) override;
   void AddGifFrame(const Page& screen, const ColourTable& colours) override;
   void StopGif() override;
+  // The page's sound (kestrom.html's AudioWorklet), and the player's choice
+  // of sound on or off remembered in the page's storage.
+  void PlaySound(const int16_t* pairs, size_t count) override;
+  void SilenceSound() override;
+  // Whether the player left the sound on (on the first visit: yes).
+  static bool SoundRemembered();
+  void RememberSound(bool on);
 
   // The browser's events (called from its event handlers).
   bool KeyDown(const char* code, const char* key, bool shift, bool ctrl, bool alt, bool repeat);

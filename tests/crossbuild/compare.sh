@@ -4,8 +4,8 @@
 # kestrom-headless of each build given, and once more with the C library held
 # to its plain code paths (GLIBC_TUNABLES), and compares everything the runs
 # write byte for byte with the first build's run: screens and states of
-# several frames, the logs, standard output and the exit code. The data sets
-# that the given builds drew are compared too.
+# several frames, the sound (--wav), the logs, standard output and the exit
+# code. The data sets that the given builds drew are compared too.
 #
 #   tests/crossbuild/compare.sh BUILD_DIR [BUILD_DIR ...]
 #
@@ -86,7 +86,7 @@ run() {
   mkdir -p "$dir/out"
   cp -r "$data" "$dir/data"
   local args=(--data "$dir/data" --script tests/crossbuild/battle.txt --frames 2000
-              --dump 2000:"$dir/out/screen-2000.png")
+              --dump 2000:"$dir/out/screen-2000.png" --wav "$dir/out/battle.wav")
   local f
   for f in $frames; do
     args+=(--state "$f:$dir/out/state-$f.json")

@@ -153,6 +153,10 @@ TEST(CommandLine, AWrongCommandLineSaysWhatIsWrong) {
       {{"--window", "--record=", "x"}, "--record needs a value"},
       {{"--window", "--bogus", "VERSION"}, "unknown option '--bogus'"},
       {{"--bogus", "--window"}, "unknown option '--bogus'"},
+      {{"--volume", "101"}, "--volume needs a whole number from 0 to 100, not '101'"},
+      {{"--volume", "-1"}, "--volume needs a whole number from 0 to 100, not '-1'"},
+      {{"--volume"}, "--volume needs a value"},
+      {{"--mute=1"}, "--mute takes no value"},
   };
   for (const Case& c : cases) {
     CommandLine line;
@@ -194,6 +198,36 @@ TEST(CommandLine, AnOptionWinsOverItsVariable) {
   EXPECT_FALSE(s.AutoPause);
   EXPECT_EQ(s.RecordPath, "/play/opt.txt");
   EXPECT_EQ(warnings.str(), "");
+}
+
+TEST(CommandLine, TheSoundFollowsItsVariableAndTheOptionsWin) {
+  struct Case {
+    const char* Variable;  // KESTROM_SOUND; null: not set
+    Args In;
+    bool Sound;
+    int Volume;
+  };
+  const Case cases[] = {
+      {nullptr, {}, true, 100},
+      {"0", {}, false, 100},
+      {"1", {"--mute"}, false, 100},
+      {nullptr, {"--volume", "0"}, true, 0},
+      {"0", {"--volume=35", "--volume", "60"}, false, 60},
+  };
+  for (const Case& c : cases) {
+    EnvLookup env = [&](const char* name) -> const char* {
+      return std::string(name) == "KESTROM_SOUND" ? c.Variable : nullptr;
+    };
+    std::ostringstream warnings;
+    DesktopSettings s = ReadSettings(env, "/play", warnings);
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.In, "/play", line, error)) << error;
+    ApplyCommandLine(line, s);
+    EXPECT_EQ(s.Sound, c.Sound) << (c.Variable ? c.Variable : "not set");
+    EXPECT_EQ(s.Volume, c.Volume) << (c.Variable ? c.Variable : "not set");
+    EXPECT_EQ(warnings.str(), "");
+  }
 }
 
 TEST(CommandLine, AutoPauseFollowsItsVariable) {

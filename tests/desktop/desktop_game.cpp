@@ -101,7 +101,8 @@ void DesktopGame::Pause() {
 
 pid_t DesktopGame::StartGame(const std::vector<std::string>& env,
                              const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"DISPLAY=" + x_.Display()};
+  // The test machine has no sound card: SDL's silent driver, unless a test asks for another.
+  std::vector<std::string> all = {"DISPLAY=" + x_.Display(), "SDL_AUDIODRIVER=dummy"};
   all.insert(all.end(), env.begin(), env.end());
   std::vector<std::string> line = {KESTROM_GAME_PATH};
   line.insert(line.end(), args.begin(), args.end());

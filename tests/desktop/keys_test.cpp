@@ -26,7 +26,8 @@ TEST(DesktopKeys, SdlKeyPressesReachTheSharedTableWithTheirModifiers) {
        0x17},
       // A keycode without a character gives the table none.
       {"Alt+Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LALT, KeyAction::Stroke, 0xE0, 0x47},
-      {"Alt+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LALT, KeyAction::Stroke, 0x00, 0x3F},
+      {"Alt+F3", SDL_SCANCODE_F3, SDLK_F3, KMOD_LALT, KeyAction::Stroke, 0x00, 0x3D},
+      {"F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_NONE, KeyAction::ToggleSound, 0, 0},
       {"Alt+a media key", SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY, KMOD_LALT, KeyAction::Nothing, 0,
        0},
       {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL, KeyAction::ReleaseMouse, 0, 0},

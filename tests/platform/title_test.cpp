@@ -60,6 +60,18 @@ TEST(WindowTitle, AReplayShowsItsFrameAndTimeAndThePcItsSpeed) {
   }
 }
 
+TEST(WindowTitle, SaysWhenTheSoundIsOff) {
+  TitleState s;
+  s.Counts = FleetCounts{40, 51};
+  s.SoundOff = true;
+  EXPECT_EQ(WindowTitle(s), "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 sound off");
+  s.Paused = true;
+  s.HelpHint = true;
+  EXPECT_EQ(WindowTitle(s),
+            "Kestrom \u2014 your fleet 40 \u00b7 enemy 51 \u2014 paused \u00b7 sound off \u00b7 "
+            "F1 help");
+}
+
 TEST(WindowTitle, CountsTheLivingShipsOfEachSideButNoProjectiles) {
   CraftTable t;
   auto add = [&](uint8_t side, int16_t kind, bool dead) {

@@ -39,6 +39,8 @@ class View : public HostView {
   std::vector<std::string> Gifs;
   int GifFrames = 0;
   int GifStops = 0;
+  std::vector<int16_t> Sound;  // every pair played, left first
+  int Silences = 0;
 
   bool OpenPicture(bool graphics) override;
   void Show(const Page& screen, const ColourTable& colours, const RgbPicture* overlaid) override;
@@ -50,6 +52,10 @@ class View : public HostView {
   FileResult StartGif(const std::string& name) override;
   void AddGifFrame(const Page&, const ColourTable&) override;
   void StopGif() override;
+  void PlaySound(const int16_t* pairs, size_t count) override {
+    Sound.insert(Sound.end(), pairs, pairs + 2 * count);
+  }
+  void SilenceSound() override { ++Silences; }
 };
 
 // A session on a copy of the game's data, with its view and the host's clock.

@@ -216,6 +216,10 @@ def runner_screen(seed, script, frames):
     return run_runner(seed, script, frames, '--dump', '%d:HOME/screen.raw' % frames)[1]['screen.raw']
 
 
+def runner_wav(seed, script, frames):
+    return run_runner(seed, script, frames, '--wav', 'HOME/run.wav')[1]['run.wav']
+
+
 def runner_output(seed, script, frames):
     return run_runner(seed, script, frames)[0]
 
@@ -244,6 +248,22 @@ class ScreensMatchTheRunner(unittest.TestCase):
                 self.assertEqual(len(web), 64000)
                 differing = sum(a != b for a, b in zip(web, native))
                 self.assertEqual(differing, 0, '%d of 64,000 pixels differ' % differing)
+
+    def test_the_pages_samples_are_the_runners_wav(self):
+        # The build comparison's battle to frame 600: beams, shots, explosions, ships lost.
+        seed, script, frames = 2026, 'crossbuild/battle.txt', 600
+        self.page.driver.get(self.page.url + '?seed=%d&frames=%d&script=%s' %
+                             (seed, frames, os.path.basename(script)))
+        self.page.wait_for('window.kestrom && window.kestrom.done', timeout=120)
+        text = self.page.js('var s = kestrom.sound(); var t = "";'
+                            'for (var i = 0; i < s.length; i += 8000)'
+                            '  t += String.fromCharCode.apply(null, s.subarray(i, i + 8000));'
+                            'return btoa(t);')
+        web = base64.b64decode(text)
+        wav = runner_wav(seed, script, frames)
+        self.assertGreater(len(web), 48000 * 4 * 10)
+        self.assertEqual(len(web), len(wav) - 44)
+        self.assertTrue(web == wav[44:], 'the samples differ from the runner\'s')
 
     def test_a_script_that_is_not_there_ends_the_run_with_the_runners_usage_code(self):
         self.page.driver.get(self.page.url + '?seed=1&frames=5&script=missing.txt')
@@ -987,6 +1007,24 @@ class HostKeysAndReplays(unittest.TestCase):
             time.sleep(0.3)
             self.assertEqual(p.js('return kestrom.frame'), frame + n)
         self.assertIn('paused', p.js('return document.title'))
+
+    def test_f5_turns_the_sound_off_and_on_and_the_page_remembers_it(self):
+        p = self.page
+        p.driver.get(p.url)
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.assertNotIn('sound off', p.js('return document.title'))
+        self.key(Keys.F5)
+        p.wait_for('document.title.indexOf("sound off") >= 0')
+        p.wait_for('localStorage.getItem("kestrom.sound") === "0"')
+        frame = p.js('return kestrom.frame')
+        time.sleep(0.5)
+        self.assertGreater(p.js('return kestrom.frame'), frame, 'F5 reloaded or stopped the page')
+        p.driver.get(p.url)  # the page again: the choice stands
+        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        p.wait_for('document.title.indexOf("sound off") >= 0')
+        self.key(Keys.F5)
+        p.wait_for('document.title.indexOf("sound off") < 0')
+        p.wait_for('localStorage.getItem("kestrom.sound") === "1"')
 
     def seek_and_compare(self, seeks):
         """Each seek key, then the screen it lands on against the runner's --dump."""

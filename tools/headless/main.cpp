@@ -20,6 +20,8 @@
 #include "platform/files/state_json.h"
 #include "platform/headless/headless.h"
 #include "platform/replay/script.h"
+#include "platform/sound/sound_track.h"
+#include "platform/sound/wav_file.h"
 #include "shell/dos.h"
 #include "shell/game.h"
 #include "shell/program.h"
@@ -75,6 +77,7 @@ std::string OutputFault(const RunnerOptions& o) {
   }
   for (const GifClip& c : o.Gifs.Clips())
     outputs.emplace_back(FileOf(c.Path), "--gif " + c.Path);
+  if (!o.WavPath.empty()) outputs.emplace_back(FileOf(o.WavPath), "--wav " + o.WavPath);
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       // The very same output asked for twice is written twice alike.
@@ -101,6 +104,13 @@ bool WriteState(const Game& game, uint32_t frame, const std::string& path) {
   WriteStateJson(game, frame, json);
   std::string reason;
   if (WriteWholeFile(path, json.str(), reason)) return true;
+  std::cerr << "kestrom-headless: cannot write " << path << ": " << reason << "\n";
+  return false;
+}
+
+bool WriteWav(const std::vector<int16_t>& samples, const std::string& path) {
+  std::string reason;
+  if (WriteWholeFile(path, WavBytes(samples), reason)) return true;
   std::cerr << "kestrom-headless: cannot write " << path << ": " << reason << "\n";
   return false;
 }
@@ -164,6 +174,8 @@ int Run(int argc, char** argv) {
   auto game = std::make_unique<Game>(pc, dos);
 
   bool writeFailed = false;
+  SoundTrack sound;
+  std::vector<int16_t> heard;  // --wav: the run's samples
   backend.OnPresent = [&](uint32_t frame) {
     auto dump = [&](const std::string& path) { return WriteDump(pc, path); };
     if (!WriteFrameFiles(o.Dumps, frame, dump)) writeFailed = true;
@@ -172,11 +184,15 @@ int Run(int argc, char** argv) {
   backend.OnFrameEnd = [&](uint32_t frame) {
     auto state = [&](const std::string& path) { return WriteState(*game, frame, path); };
     if (!WriteFrameFiles(o.States, frame, state)) writeFailed = true;
+    if (o.WavPath.empty() || frame == 0) return;
+    sound.Frame(*game, pc.Nanoseconds());
+    heard.insert(heard.end(), sound.Samples().begin(), sound.Samples().end());
   };
 
   int code = RunProgram(*game);
   const GifClips::Finished gifs = o.Gifs.Finish(pc.Frame(), std::cerr);
   writeFailed = writeFailed || gifs.WriteFailed;
+  if (!o.WavPath.empty() && !WriteWav(heard, o.WavPath)) writeFailed = true;
   std::cout.flush();
   if (std::string note = FileFaultNote("kestrom-headless", dos, code); !note.empty())
     std::cerr << note << "\n";

@@ -28,6 +28,7 @@ const char* const kHelp =
     "  --state N:FILE   after frame N (0: after start-up), write the game's state as JSON\n"
     "  --gif N-M:FILE   frames N to M as an animated GIF (N-M/K: every K-th frame); a clip\n"
     "                   that runs past the run's end ends with it\n"
+    "  --wav FILE       the run's sound: 48,000 samples a second, 16-bit stereo\n"
     "  --help           this text\n"
     "  --version        the program's name and version\n"
     "The run must end: give --frames N or a script that types esc. A --dump, --state\n"
@@ -49,6 +50,7 @@ const std::map<std::string, std::string> kNeeds = {
     {"--dump", "--dump needs N:FILE"},
     {"--state", "--state needs N:FILE"},
     {"--gif", "--gif needs N-M:FILE or N-M/K:FILE, 1 <= N <= M, K >= 1"},
+    {"--wav", "--wav needs a file"},
 };
 
 bool ParseUnsigned(const std::string& s, uint64_t& v) {
@@ -100,6 +102,8 @@ std::string Take(const std::string& name, const std::string& v, RunnerOptions& o
     std::optional<GifClip> clip = ParseGifClip(v);
     if (!clip) return kNeeds.at(name);
     o.Gifs.Add(*clip);
+  } else if (name == "--wav") {
+    o.WavPath = v;
   }
   return "";
 }

@@ -29,6 +29,7 @@ struct RunnerOptions {
   std::vector<FrameFile> Dumps;
   std::vector<FrameFile> States;
   GifClips Gifs;
+  std::string WavPath;  // --wav FILE: the run's sound
 };
 
 // "--dump 12:shot.png", as messages name an output.
