@@ -45,6 +45,9 @@ class Replay {
   std::span<const ScriptEvent> Played() const { return player_.Applied(); }
   // For a run from the start.
   void Rewind() { player_.Rewind(); }
+  // Where the recording has been played to, and back there (a keyframe).
+  ScriptPlayer::Cursor Position() const { return player_.Position(); }
+  void MoveTo(ScriptPlayer::Cursor c) { player_.MoveTo(c); }
 
   // The frame a seek from this one goes to.
   uint32_t Target(Seek s, uint32_t from) const;

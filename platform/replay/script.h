@@ -105,6 +105,18 @@ class ScriptPlayer {
   std::span<const ScriptEvent> Applied() const { return {script_.Events.data(), next_}; }
   // From the first event again, for a run from the start.
   void Rewind() { next_ = 0; }
+  // How far the recording has been played, for a keyframe to go back to.
+  struct Cursor {
+    size_t Next = 0;
+    uint32_t Dropped = 0;
+    uint32_t FirstDropped = 0;
+  };
+  Cursor Position() const { return {next_, dropped_, firstDropped_}; }
+  void MoveTo(Cursor c) {
+    next_ = c.Next;
+    dropped_ = c.Dropped;
+    firstDropped_ = c.FirstDropped;
+  }
   // The keys that a full keyboard buffer dropped, and the frame of the first.
   uint32_t Dropped() const { return dropped_; }
   uint32_t FirstDroppedFrame() const { return firstDropped_; }

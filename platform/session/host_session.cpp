@@ -53,6 +53,8 @@ void HostSession::StartRun(std::optional<uint32_t> again) {
   run_ = std::move(next);
   clock_.NewRun();
   frame_ = 0;
+  keyframes_.Clear();  // they hold the hooks of the run before
+  exact_ = again.has_value();
   if (!again) return;
   // A seek back: the recording from its start, at headless speed up to the frame.
   ++again_;
@@ -67,6 +69,10 @@ void HostSession::StartSeek() {
     ShowScreen();
   }
   const bool wasFast = watch_.Fast();
+  if (SeekThroughKeyframe()) {
+    UpdateTitle(false, true);
+    return;
+  }
   if (std::optional<uint32_t> back = watch_.StartSeek(run_.Pc->Frame() + 1)) {
     StartRun(*back);
   } else if (watch_.Fast() && !wasFast) {
@@ -77,14 +83,17 @@ void HostSession::StartSeek() {
 
 bool HostSession::Step() {
   StartSeek();
-  return StepProgram(*run_.TheGame, run_.Steps);
+  const bool started = run_.Steps.Started;
+  const bool on = StepProgram(*run_.TheGame, run_.Steps);
+  if (!started && on) KeepKeyframe(0);  // right after the start-up
+  return on;
 }
 
 bool HostSession::Advance(uint64_t nowNs) {
   clock_.SetReal(nowNs);
   if (run_.Steps.Ended) return false;
   // The start-up is no frame: it runs at once, paused or not.
-  if (!run_.Steps.Started) StepProgram(*run_.TheGame, run_.Steps);
+  if (!run_.Steps.Started && StepProgram(*run_.TheGame, run_.Steps)) KeepKeyframe(0);
   StartSeek();
   if (watch_.Fast()) {
     for (int i = 0; i < kSeekFramesPerCall && watch_.Fast(); ++i) {
@@ -462,8 +471,10 @@ void HostSession::FrameStart(PC& pc, uint32_t frame) {
 }
 
 void HostSession::FrameEnd(PC&, uint32_t frame) {
+  KeepKeyframe(frame);
   const ReplayWatch::End end = watch_.EndFrame(frame);
   if (end.FastEnded) {  // the seek has come to its target
+    exact_ = false;     // live from here
     clock_.EndFast();
     title_.Recount();
     UpdateTitle(true, true);

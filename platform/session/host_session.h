@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/replay/keyframes.h"
 #include "platform/replay/recorder.h"
 #include "platform/replay/rerun.h"
 #include "platform/replay/script.h"
@@ -150,6 +151,10 @@ class HostSession : public Backend {
   // A seek to this frame of the replay (held within the recording), as the
   // seeking keys ask for one.
   void SeekTo(uint32_t frame) { watch_.AskFrame(frame); }
+  // The keyframes of the run (see platform/session/host_keyframes.cpp), and
+  // how many seeks went through one.
+  const Keyframes& KeyframesHeld() const { return keyframes_; }
+  int Restores() const { return restores_; }
 
   // --- Backend ---
   void VideoModeChanged(PC& pc, uint8_t mode) override;
@@ -182,6 +187,9 @@ class HostSession : public Backend {
   void ToggleGif();
   void StopGif();
   void Note(const std::string& line);
+  // Keyframes (host_keyframes.cpp).
+  void KeepKeyframe(uint32_t frame);
+  bool SeekThroughKeyframe();
 
   HostView& view_;
   const Dos& first_;
@@ -226,4 +234,10 @@ class HostSession : public Backend {
   int nextScreenshot_ = 1;
   int nextGif_ = 1;
   bool gifOpen_ = false;
+
+  // Keyframes; exact_: the run has been on the virtual clock since its
+  // start or since a keyframe, so its frames are the headless runner's.
+  Keyframes keyframes_;
+  bool exact_ = false;
+  int restores_ = 0;
 };
