@@ -338,6 +338,7 @@ bool HostSession::KeyDown(const KeyPress& press) {
       (pauseKey || seek || Frozen() || press.Action == KeyAction::Slower ||
        press.Action == KeyAction::Faster))
     return press.Action != KeyAction::Nothing || seek.has_value();
+  if (event == HostEvent::PauseKey && press.Key == HostKey::F9) TakeCommand();
   if (!Pausing(event)) return true;  // pausing took it
   if (seek) {
     watch_.Ask(*seek);

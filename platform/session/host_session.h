@@ -17,7 +17,9 @@
 // keys and the buttons, and pauses (AutoPause).
 //
 // A replay plays its recording into the game up to its last recorded frame,
-// where it pauses; the player's input counts from the frame after it. Until
+// where it pauses; the player's input counts from the frame after it. F9
+// while a replay is paused at any frame hands the game over from there (the
+// Pause key plays the replay on). Until
 // then the player's keys and mouse do not reach the game, except Esc, which
 // ends the replay as it ends the game; the arrows, Page Up and Down, Home
 // and End seek. A seek ahead runs the frames up to its target at headless
@@ -190,6 +192,8 @@ class HostSession : public Backend {
   // Keyframes (host_keyframes.cpp).
   void KeepKeyframe(uint32_t frame);
   bool SeekThroughKeyframe();
+  // F9 while a replay is paused (host_command.cpp).
+  void TakeCommand();
 
   HostView& view_;
   const Dos& first_;
