@@ -53,6 +53,13 @@ class Recorder {
   void Screenshot(const std::string& file, uint32_t frame);
   void Finish(uint32_t frames);
 
+  // The game has gone back to the end of this frame (F2): what was
+  // recorded after it is taken back, and the recording goes on from there.
+  // The file is written over from that point; at Finish, what is left of a
+  // longer branch beyond the new end is blanked out as one comment line.
+  // False, and nothing changed, when the stream cannot seek (a pipe).
+  bool Rewind(uint32_t frame);
+
   // Hands everything recorded so far to the file.
   void Flush();
   // Flushes when a second or more has passed since the last flush by this
@@ -71,4 +78,14 @@ class Recorder {
   bool failed_ = false;
   bool flushed_ = false;
   uint64_t lastFlushNs_ = 0;
+
+  // Where the lines of each frame end in the file, for Rewind.
+  struct Mark {
+    uint32_t Frame = 0;
+    std::streamoff End = 0;
+  };
+  void MarkEnd(uint32_t frame);
+  std::vector<Mark> marks_;
+  std::streamoff start_ = 0;    // after the seed
+  std::streamoff written_ = 0;  // the furthest the file has been written
 };

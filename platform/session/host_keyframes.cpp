@@ -1,17 +1,16 @@
 // The host session's keyframes (platform/replay/keyframes.h).
 //
-// In a game being played, one is taken every five seconds as it runs. In a
-// replay only frames run on the virtual clock from the run's start, or from
-// a keyframe, are kept: theirs are the headless runner's states exactly,
-// clock lines and idle count and all, while a frame watched live has the
-// host's timing in it. The first seek back runs the recording again from
-// its start (platform/replay/rerun.h) and keeps keyframes on the way; from
-// then on a seek, back or ahead, puts the nearest keyframe before its
-// target back and runs only the frames from there.
+// In a game being played (also after taking command of a replay), one is
+// taken every five seconds as it runs. While a replay is watched only frames run on the virtual
+// clock from the run's start, or from a keyframe, are kept: theirs are the headless runner's states
+// exactly, clock lines and idle count and all, while a frame watched live has the host's timing in
+// it. The first seek back runs the recording again from its start (platform/replay/rerun.h) and
+// keeps keyframes on the way; from then on a seek, back or ahead, puts the nearest keyframe before
+// its target back and runs only the frames from there.
 #include "platform/session/host_session.h"
 
 void HostSession::KeepKeyframe(uint32_t frame) {
-  if (watch_.Recording().Active() && !(exact_ && watch_.Watching())) return;
+  if (watch_.Watching() && !exact_) return;
   if (!keyframes_.Due(frame)) return;
   std::unique_ptr<Keyframe> k =
       TakeKeyframe(*run_.Pc, *run_.TheGame, keyframes_.AtOrBefore(frame), frame);

@@ -339,6 +339,10 @@ bool HostSession::KeyDown(const KeyPress& press) {
        press.Action == KeyAction::Faster))
     return press.Action != KeyAction::Nothing || seek.has_value();
   if (event == HostEvent::PauseKey && press.Key == HostKey::F9) TakeCommand();
+  if (press.Key == HostKey::F2 && !watch_.Watching()) {
+    if (!press.Repeat && !pause_.HelpShown) GoBack();
+    return true;
+  }
   if (!Pausing(event)) return true;  // pausing took it
   if (seek) {
     watch_.Ask(*seek);
@@ -425,6 +429,7 @@ void HostSession::Quit() {
 
 // The replay has come to the end of its recording: the player's input counts from here.
 void HostSession::HandOver() {
+  playFrom_ = frame_ - 1;
   RecordReplayed();
   queue_ = InputQueue();
   queue_.Flags(FlagsOfModifierKeys(heldModifiers_));

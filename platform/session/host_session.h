@@ -19,7 +19,9 @@
 // A replay plays its recording into the game up to its last recorded frame,
 // where it pauses; the player's input counts from the frame after it. F9
 // while a replay is paused at any frame hands the game over from there (the
-// Pause key plays the replay on). Until
+// Pause key plays the replay on). F2 in a game being played goes back ten to
+// fifteen seconds, to a keyframe, and pauses there; a recording being made
+// takes back what it holds after that frame. Until
 // then the player's keys and mouse do not reach the game, except Esc, which
 // ends the replay as it ends the game; the arrows, Page Up and Down, Home
 // and End seek. A seek ahead runs the frames up to its target at headless
@@ -192,8 +194,9 @@ class HostSession : public Backend {
   // Keyframes (host_keyframes.cpp).
   void KeepKeyframe(uint32_t frame);
   bool SeekThroughKeyframe();
-  // F9 while a replay is paused (host_command.cpp).
+  // F9 while a replay is paused, F2 in play (host_command.cpp).
   void TakeCommand();
+  void GoBack();
 
   HostView& view_;
   const Dos& first_;
@@ -244,4 +247,5 @@ class HostSession : public Backend {
   Keyframes keyframes_;
   bool exact_ = false;
   int restores_ = 0;
+  uint32_t playFrom_ = 0;  // the frame after which the game is the player's
 };

@@ -41,6 +41,15 @@ class SessionClock {
     delivered_ = delivered;
   }
 
+  // The player has gone back to a keyframe of this run (F2): the schedule
+  // goes on from its tick, now.
+  void ResumeLive(uint64_t delivered) {
+    const uint64_t now = time_.Now(realNs_);
+    const uint64_t since = TickTimeNs(delivered);
+    runStart_ = now > since ? now - since : 0;
+    delivered_ = delivered;
+  }
+
   // The ticks to deliver now: those that have come due since the last call.
   uint64_t TicksToDeliver();
   // No tick has been taken ahead of the clock.

@@ -94,7 +94,7 @@ TEST(KeyframeSeek, ASeekAheadFromLiveFramesLandsOnTheRunnersScreen) {
   host.Land();
   host.Session->SeekTo(200);  // back: run again, keyframes on the way
   host.Land();
-  if (host.Session->Frozen()) host.Key(HostKey::F9);  // on from the pause at the end
+  if (host.Session->Frozen()) host.Key(HostKey::Pause);  // watched on from the pause
   ASSERT_FALSE(host.Session->Frozen());
   ASSERT_TRUE(host.RunTo(400));
   const int restores = host.Session->Restores();
