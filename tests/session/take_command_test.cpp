@@ -52,7 +52,9 @@ TEST(TakeCommand, AtAnyFrameTheRecordingHoldsTheReplayUpToItAndThePlayersInputAf
       host.Land();
     }
     const uint32_t at = host.Frame();
-    if (c.at != 0) EXPECT_EQ(at, c.at);
+    if (c.at != 0) {
+      EXPECT_EQ(at, c.at);
+    }
     host.Key(HostKey::F9);  // the game is the player's from the next frame
     ASSERT_FALSE(host.Session->Frozen());
     EXPECT_FALSE(host.Session->Watch().Watching() && host.Frame() > at);
