@@ -113,6 +113,7 @@ bool HostSession::Advance(uint64_t nowNs) {
     }
   }
   UpdateTitle(true);
+  TimelineTime();
   if (dirty_) ShowScreen();
   return !run_.Steps.Ended;
 }
@@ -121,8 +122,9 @@ std::optional<uint64_t> HostSession::WakeAt() const {
   if (run_.Steps.Ended) return std::nullopt;
   if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
     return clock_.Real();
-  if (frozen_) return std::nullopt;
-  return clock_.FrameDueAt();
+  std::optional<uint64_t> at = frozen_ ? std::nullopt : clock_.FrameDueAt();
+  if (timelineUntil_ != 0 && (!at || timelineUntil_ < *at)) at = timelineUntil_;  // to hide it
+  return at;
 }
 
 // --- The screen ---
@@ -152,9 +154,11 @@ void HostSession::Present(PC& pc) {
 void HostSession::ShowScreen() {
   dirty_ = false;
   if (!graphics_) return;
-  if (!Frozen()) return view_.Show(screen_, colours_, nullptr);
+  const bool timeline = TimelineShown();
+  if (!Frozen() && !timeline) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
-  DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  if (Frozen()) DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  if (timeline) DrawTimelineOver(*overlaid_);
   view_.Show(screen_, colours_, overlaid_.get());
 }
 
@@ -279,6 +283,7 @@ void HostSession::Release() {
 
 void HostSession::ButtonDown(uint16_t bit) {
   if (bit == 0) return;
+  if (!pause_.HelpShown && TimelineButton(bit, true)) return;  // a seek, paused or not
   if (!Pausing(HostEvent::Click)) {  // it closed the help card, and only that
     swallowedButtons_ |= bit;
     return;
@@ -296,6 +301,7 @@ void HostSession::ButtonDown(uint16_t bit) {
 }
 
 void HostSession::ButtonUp(uint16_t bit) {
+  TimelineButton(bit, false);
   if ((swallowedButtons_ & bit) != 0) {
     swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
     return;
@@ -306,11 +312,15 @@ void HostSession::ButtonUp(uint16_t bit) {
 }
 
 void HostSession::PointerAt(int driverX, int driverY) {
+  if (watch_.Watching()) TimelinePointer(driverX / 2.0, driverY);
   if (frozen_ || watch_.Watching() || captured_) return;
   queue_.Place(driverX, driverY);
 }
 
 void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) {
+  if (watch_.Watching() && captured_ && shownW > 0 && shownH > 0)
+    TimelinePointer(pointerX_ + hostDx * double{PictureWidth} / shownW,
+                    pointerY_ + hostDy * double{PictureHeight} / shownH);
   if (frozen_ || watch_.Watching() || !captured_ || shownW <= 0 || shownH <= 0) return;
   const MouseMotion::Step s = motion_.Move(hostDx, hostDy, shownW, shownH);
   queue_.Motion(s.Dx, s.Dy);
@@ -478,6 +488,7 @@ void HostSession::FrameStart(PC& pc, uint32_t frame) {
 
 void HostSession::FrameEnd(PC&, uint32_t frame) {
   KeepKeyframe(frame);
+  NoteFleets(frame);
   const ReplayWatch::End end = watch_.EndFrame(frame);
   if (end.FastEnded) {  // the seek has come to its target
     exact_ = false;     // live from here

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -49,6 +50,7 @@
 #include "platform/session/keymap.h"
 #include "platform/session/pause.h"
 #include "platform/session/session_clock.h"
+#include "platform/session/timeline.h"
 #include "platform/session/title.h"
 #include "shell/dos.h"
 #include "shell/game.h"
@@ -159,6 +161,8 @@ class HostSession : public Backend {
   // how many seeks went through one.
   const Keyframes& KeyframesHeld() const { return keyframes_; }
   int Restores() const { return restores_; }
+  // The replay's timeline is over the picture.
+  bool TimelineUp() const { return TimelineShown(); }
 
   // --- Backend ---
   void VideoModeChanged(PC& pc, uint8_t mode) override;
@@ -197,6 +201,13 @@ class HostSession : public Backend {
   // F9 while a replay is paused, F2 in play (host_command.cpp).
   void TakeCommand();
   void GoBack();
+  // The replay's timeline (host_timeline.cpp).
+  bool TimelineShown() const { return timelineUntil_ != 0 && watch_.Watching(); }
+  void TimelinePointer(double x, double y);
+  bool TimelineButton(uint16_t bit, bool down);  // true: the timeline took the press
+  void TimelineTime();
+  void NoteFleets(uint32_t frame);
+  void DrawTimelineOver(RgbPicture& pic) const;
 
   HostView& view_;
   const Dos& first_;
@@ -248,4 +259,12 @@ class HostSession : public Backend {
   bool exact_ = false;
   int restores_ = 0;
   uint32_t playFrom_ = 0;  // the frame after which the game is the player's
+
+  // The timeline: shown until then on the host's clock (0: hidden), the
+  // host's pointer over the picture, a drag on the strip.
+  uint64_t timelineUntil_ = 0;
+  double pointerX_ = PictureWidth / 2.0;
+  double pointerY_ = PictureHeight / 2.0;
+  bool dragging_ = false;
+  std::map<uint32_t, FleetCounts> fleets_;
 };
