@@ -97,6 +97,13 @@ void Recorder::Screenshot(const std::string& file, uint32_t frame) {
   MarkEnd(frame);
 }
 
+void Recorder::Fleets(uint32_t frame, int yours, int enemy) {
+  errno = 0;
+  *out_ << "# fleets " << frame << ' ' << yours << ' ' << enemy << '\n';
+  Check();
+  MarkEnd(frame);
+}
+
 void Recorder::Finish(uint32_t frames) {
   errno = 0;
   *out_ << "# frames " << frames << '\n';

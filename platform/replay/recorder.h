@@ -3,7 +3,10 @@
 // kestrom-headless --script FILE, it gives the same battle, state for state.
 //
 // Comment lines note the screenshots ("# screenshot kestrom-0001.png shows
-// frame 120") and, at the end, the number of frames that ran ("# frames 300").
+// frame 120"), the fleets every five seconds of play ("# fleets 182 40 51":
+// after frame 182, 40 ships of the player's side and 51 of the enemy's, for
+// a replay's timeline) and, at the end, the number of frames that ran
+// ("# frames 300").
 //
 // The recording is flushed at least once a second while the game runs, at
 // screenshots and the end, and whenever the host asks (host keys, focus
@@ -51,6 +54,7 @@ class Recorder {
   // Events as they stand, a replay's input among them.
   void Events(std::span<const ScriptEvent> events);
   void Screenshot(const std::string& file, uint32_t frame);
+  void Fleets(uint32_t frame, int yours, int enemy);
   void Finish(uint32_t frames);
 
   // The game has gone back to the end of this frame (F2): what was

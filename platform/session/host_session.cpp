@@ -29,6 +29,9 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
       clock_(nowNs),
       overlaid_(std::make_unique<RgbPicture>()) {
   pause_.AutoPause = setup_.AutoPause;
+  if (setup_.Replay)
+    for (const FleetNote& n : setup_.Replay->Fleets)  // the timeline's, from the start
+      fleets_[n.Frame] = FleetCounts{n.Yours, n.Enemy};
   if (setup_.Replay) watch_ = ReplayWatch(std::move(*setup_.Replay));
   setup_.Replay.reset();
   StartRun(std::nullopt);

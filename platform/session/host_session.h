@@ -163,6 +163,9 @@ class HostSession : public Backend {
   int Restores() const { return restores_; }
   // The replay's timeline is over the picture.
   bool TimelineUp() const { return TimelineShown(); }
+  // The fleets by frame that the timeline draws: the recording's notes,
+  // and the counts of the frames watched.
+  const std::map<uint32_t, FleetCounts>& FleetsKnown() const { return fleets_; }
 
   // --- Backend ---
   void VideoModeChanged(PC& pc, uint8_t mode) override;

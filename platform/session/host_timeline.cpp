@@ -37,9 +37,14 @@ void HostSession::TimelineTime() {
   dirty_ = true;
 }
 
+// Watched, for the timeline; played, into the recording being made.
 void HostSession::NoteFleets(uint32_t frame) {
-  if (!watch_.Watching() || frame % Keyframes::Every != 0) return;
-  fleets_[frame] = CountFleets(run_.TheGame->world.crafts);
+  if (frame % Keyframes::Every != 0) return;
+  const bool watching = watch_.Watching();
+  if (!watching && !setup_.Recording) return;
+  const FleetCounts c = CountFleets(run_.TheGame->world.crafts);
+  if (watching) fleets_[frame] = c;
+  if (!watching && setup_.Recording) setup_.Recording->Fleets(frame, c.Yours, c.Enemy);
 }
 
 void HostSession::DrawTimelineOver(RgbPicture& pic) const {

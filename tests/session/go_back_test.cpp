@@ -70,6 +70,18 @@ TEST(GoBack, F2GoesBackToAKeyframeAndTheRecordingHoldsTheBattleAsPlayed) {
             (std::vector<std::string>{"101 key s", std::to_string(f) + " key f",
                                       std::to_string(end + 1) + " key esc"}))
       << file.str();
+  // The fleets every five seconds of the battle as played, for a replay's
+  // timeline: none of the branch given up.
+  Script made;
+  std::string error;
+  ASSERT_TRUE(ParseScript(file.str(), made, error)) << error;
+  std::vector<uint32_t> noted;
+  for (const FleetNote& n : made.Fleets)
+    noted.push_back(n.Frame);
+  std::vector<uint32_t> expected;
+  for (uint32_t k = Keyframes::Every; k <= end; k += Keyframes::Every)
+    expected.push_back(k);
+  EXPECT_EQ(noted, expected);
   const fs::path recording = host.Dir / "played.txt";
   fixture::WriteText(recording, file.str());
   const int last = static_cast<int>(end);

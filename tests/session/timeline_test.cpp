@@ -76,4 +76,23 @@ TEST(Timeline, ThePointerNearTheBottomBringsItUpAndAClickOrADragSeeks) {
   EXPECT_FALSE(host.Shown.Overlaid);
 }
 
+// A recording's notes of the fleets are the timeline's from the first
+// moment; the frames watched add their own counts.
+TEST(Timeline, TheFleetsOfARecordingsNotesAreKnownFromTheStart) {
+  SessionSetup setup;
+  setup.Replay.emplace();
+  std::string error;
+  ASSERT_TRUE(ParseScript("seed 4\n# fleets 182 3 4\n# fleets 364 2 5\n400 key s\n# frames 400\n",
+                          *setup.Replay, error))
+      << error;
+  setup.Seed = 4;
+  fake::Host host("timeline-notes", setup);
+  const std::map<uint32_t, FleetCounts> notes = {{182, {3, 4}}, {364, {2, 5}}};
+  EXPECT_EQ(host.Session->FleetsKnown(), notes);
+  ASSERT_TRUE(host.RunTo(200));
+  EXPECT_FALSE(host.Session->FleetsKnown().at(182) == notes.at(182))
+      << "the frame watched counts its own ships";
+  EXPECT_TRUE(host.Session->FleetsKnown().at(364) == notes.at(364)) << "not watched yet";
+}
+
 }  // namespace
