@@ -160,6 +160,7 @@ void HostSession::ShowScreen() {
   const bool timeline = TimelineShown();
   if (!Frozen() && !timeline) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
+  pause_.Watching = watch_.Watching();
   if (Frozen()) DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
   if (timeline) DrawTimelineOver(*overlaid_);
   view_.Show(screen_, colours_, overlaid_.get());

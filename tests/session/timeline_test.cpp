@@ -25,7 +25,9 @@ TEST(Timeline, ColumnsAndFramesMapOntoEachOtherOverTheWholeRecording) {
     for (int x = TimelineLeft; x <= TimelineRight; ++x) {
       const uint32_t f = TimelineFrameAt(x, last);
       EXPECT_GE(f, before) << "in order, column " << x;
-      if (last > 1000) EXPECT_EQ(TimelineColumn(f, last), x) << "column " << x;
+      if (last > 1000) {
+        EXPECT_EQ(TimelineColumn(f, last), x) << "column " << x;
+      }
       before = f;
     }
   }
