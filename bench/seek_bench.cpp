@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/replay/keyframes.h"
 #include "platform/replay/script.h"
+#include "platform/session/host_session.h"
+#include "support/fake_view.h"
 #include "support/watch_host.h"
 
 namespace {
@@ -73,5 +76,90 @@ void BM_JumpToTheEndOf100000Frames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JumpToTheEndOf100000Frames)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- Through keyframes ---
+
+// A session watching the recording, paused, the first pass done: a seek
+// back to the start runs the program again and a seek to the last frame
+// runs every frame, keeping keyframes on the way.
+struct Watched {
+  std::ostringstream out;
+  std::unique_ptr<Dos> dos;
+  fake::View view;
+  std::unique_ptr<HostSession> session;
+
+  Watched(const fs::path& dir, const Script& recording, uint32_t last) {
+    dos = std::make_unique<Dos>(dir, out, "");
+    SessionSetup setup;
+    setup.Seed = recording.Seed;
+    setup.Replay = recording;
+    session = std::make_unique<HostSession>(view, *dos, std::move(setup), 0);
+    view.Session = session.get();
+    session->KeyDown(PressOf(HostKey::F9, TranslateKeyDown(HostKey::F9, 0, {}), false));
+    Land(2);
+    Land(1);
+    Land(last);
+  }
+  void Land(uint32_t frame) {
+    session->SeekTo(frame);
+    while (session->Watch().Asked() || session->Watch().Fast())
+      session->Advance(0);
+  }
+};
+
+// After the first pass: from the middle to the end, then from the end back
+// to the middle, each through the nearest keyframe.
+void BM_KeyframeJumps(benchmark::State& state) {
+  const fs::path dir = DataCopy();
+  Watched w(dir, LongRecording(100000), 100000);
+  const bool toEnd = state.range(0) == 1;
+  const uint32_t from = toEnd ? 50000 : 100000;
+  const uint32_t to = toEnd ? 100000 : 50000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Land(from);
+    state.ResumeTiming();
+    w.Land(to);
+    if (w.session->ShownFrame() != to) state.SkipWithError("the seek did not land");
+  }
+  state.SetLabel(toEnd ? "middle to the end" : "end back to the middle");
+  state.counters["keyframes"] = static_cast<double>(w.session->KeyframesHeld().Count());
+}
+BENCHMARK(BM_KeyframeJumps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The keyframes held after an hour of a battle (131,040 frames) watched
+// through once.
+void BM_KeyframesOfAnHour(benchmark::State& state) {
+  const fs::path dir = DataCopy();
+  const Script recording = LongRecording(131040);
+  for (auto _ : state) {
+    Watched w(dir, recording, 131040);
+    const Keyframes& k = w.session->KeyframesHeld();
+    state.counters["MB"] = static_cast<double>(k.Bytes()) / (1 << 20);
+    state.counters["keyframes"] = static_cast<double>(k.Count());
+    state.counters["spacing_frames"] = static_cast<double>(k.Spacing());
+  }
+}
+BENCHMARK(BM_KeyframesOfAnHour)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Taking a keyframe of a battle 10,000 frames in, with half an hour's
+// keyframes held: its cost, and that cost spread over the five seconds
+// between two keyframes as a share of one frame's 27.5 ms.
+void BM_TakingAKeyframe(benchmark::State& state) {
+  const fs::path dir = DataCopy();
+  Watched w(dir, LongRecording(10000), 10000);
+  HostSession& s = *w.session;
+  Keyframes store;
+  uint32_t frame = 0;
+  for (; frame < 65520; frame += Keyframes::Every)
+    store.Add(TakeKeyframe(s.Machine(), s.CurrentGame(), store.AtOrBefore(frame), frame));
+  for (auto _ : state) {
+    store.Add(TakeKeyframe(s.Machine(), s.CurrentGame(), store.AtOrBefore(frame), frame));
+    frame += Keyframes::Every;
+  }
+  state.counters["keyframes"] = static_cast<double>(store.Count());
+  state.counters["MB"] = static_cast<double>(store.Bytes()) / (1 << 20);
+}
+BENCHMARK(BM_TakingAKeyframe)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@ BACKEND_DIRS=(platform/desktop platform/web tests/desktop tests/web)
 ALLOWED=(
   # The seeking benchmark watches a replay with the tests' own watch host.
   "bench/seek_bench.cpp:support/watch_host.h"
+  "bench/seek_bench.cpp:support/fake_view.h"
 )
 
 in_list() {  # in_list WORD LIST...: whether WORD is one of LIST

@@ -158,3 +158,31 @@ void PC::DeliverTick() {
   }
   if (h.Fn) h.Fn(h.Context);
 }
+
+void PC::Save(State& s) {
+  s.VideoMode = videoMode_;
+  s.Vram = vram_;
+  s.Dac = dac_;
+  s.DacWriteIndex = dacWriteIndex_;
+  s.DacComponent = dacComponent_;
+  s.Port61 = port61_;
+  s.Keyboard = keyboard_;
+  s.KeyFlags = keyFlags_;
+  s.Mouse = mouse_;
+  s.TimerVector = GetVector(8);
+  s.Frame = frame_;
+}
+
+void PC::Restore(const State& s) {
+  videoMode_ = s.VideoMode;
+  vram_ = s.Vram;
+  dac_ = s.Dac;
+  dacWriteIndex_ = s.DacWriteIndex;
+  dacComponent_ = s.DacComponent;
+  port61_ = s.Port61;
+  keyboard_ = s.Keyboard;
+  keyFlags_ = s.KeyFlags;
+  mouse_ = s.Mouse;
+  SetVector(8, s.TimerVector);
+  frame_ = s.Frame;
+}

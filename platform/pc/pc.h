@@ -168,6 +168,25 @@ class PC {
 
   Backend& Host() { return *backend_; }
 
+  // The machine's whole state between two frames, as a value: everything but
+  // its host, its lock, the seed and the host's quit request. A keyframe
+  // copies it and puts it back (platform/replay/keyframes.h).
+  struct State {
+    uint8_t VideoMode = VideoModeText;
+    Page Vram{};
+    ColourTable Dac{};
+    uint8_t DacWriteIndex = 0;
+    uint8_t DacComponent = 0;
+    uint8_t Port61 = 0;
+    KeyboardBuffer Keyboard;
+    uint8_t KeyFlags = 0;
+    MouseDriver Mouse;
+    InterruptHandler TimerVector{};
+    uint32_t Frame = 0;
+  };
+  void Save(State& s);
+  void Restore(const State& s);
+
  private:
   Backend* backend_;
   uint8_t videoMode_ = VideoModeText;

@@ -46,6 +46,7 @@ void Recorder::Seed(uint64_t seed) {
   errno = 0;
   *out_ << "seed " << seed << '\n';
   Check();
+  start_ = out_->tellp();
 }
 
 void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceState& after,
@@ -75,6 +76,10 @@ void Recorder::Frame(uint32_t frame, const DeviceState& before, const DeviceStat
     Line(out, e);
   }
   Check();
+  const uint8_t watched = shift | KeyFlagCtrl | KeyFlagAlt;
+  if (!keys.empty() || after.Column != before.Column || after.Row != before.Row ||
+      after.Buttons != before.Buttons || ((after.Flags ^ before.Flags) & watched) != 0)
+    MarkEnd(frame);  // only where lines were written: asking the position flushes
 }
 
 void Recorder::Events(std::span<const ScriptEvent> events) {
@@ -82,6 +87,7 @@ void Recorder::Events(std::span<const ScriptEvent> events) {
   for (const ScriptEvent& e : events)
     Line(*out_, e);
   Check();
+  if (!events.empty()) MarkEnd(events.back().Frame);
 }
 
 void Recorder::Screenshot(const std::string& file, uint32_t frame) {
@@ -89,13 +95,46 @@ void Recorder::Screenshot(const std::string& file, uint32_t frame) {
   *out_ << "# screenshot " << file << " shows frame " << frame << '\n';
   out_->flush();
   Check();
+  MarkEnd(frame);
+}
+
+void Recorder::Fleets(uint32_t frame, int yours, int enemy) {
+  errno = 0;
+  *out_ << "# fleets " << frame << ' ' << yours << ' ' << enemy << '\n';
+  Check();
+  MarkEnd(frame);
 }
 
 void Recorder::Finish(uint32_t frames) {
   errno = 0;
   *out_ << "# frames " << frames << '\n';
+  const std::streamoff at = out_->tellp();
+  if (at >= 0 && written_ > at) {
+    const auto gap = static_cast<size_t>(written_ - at);
+    *out_ << (gap >= 2 ? "#" + std::string(gap - 2, ' ') : std::string()) << '\n';
+  }
   out_->flush();
   Check();
+}
+
+void Recorder::MarkEnd(uint32_t frame) {
+  const std::streamoff end = out_->tellp();
+  if (end < 0) return;
+  while (!marks_.empty() && marks_.back().Frame == frame)
+    marks_.pop_back();
+  marks_.push_back({frame, end});
+}
+
+bool Recorder::Rewind(uint32_t frame) {
+  out_->flush();
+  const std::streamoff end = out_->tellp();
+  if (end < 0 || failed_) return false;
+  while (!marks_.empty() && marks_.back().Frame > frame)
+    marks_.pop_back();
+  if (end > written_) written_ = end;
+  out_->seekp(marks_.empty() ? start_ : marks_.back().End);
+  Check();
+  return !failed_;
 }
 
 void Recorder::Flush() {

@@ -3,7 +3,10 @@
 // kestrom-headless --script FILE, it gives the same battle, state for state.
 //
 // Comment lines note the screenshots ("# screenshot kestrom-0001.png shows
-// frame 120") and, at the end, the number of frames that ran ("# frames 300").
+// frame 120"), the fleets every five seconds of play ("# fleets 182 40 51":
+// after frame 182, 40 ships of the player's side and 51 of the enemy's, for
+// a replay's timeline) and, at the end, the number of frames that ran
+// ("# frames 300").
 //
 // The recording is flushed at least once a second while the game runs, at
 // screenshots and the end, and whenever the host asks (host keys, focus
@@ -51,7 +54,15 @@ class Recorder {
   // Events as they stand, a replay's input among them.
   void Events(std::span<const ScriptEvent> events);
   void Screenshot(const std::string& file, uint32_t frame);
+  void Fleets(uint32_t frame, int yours, int enemy);
   void Finish(uint32_t frames);
+
+  // The game has gone back to the end of this frame (F2): what was
+  // recorded after it is taken back, and the recording goes on from there.
+  // The file is written over from that point; at Finish, what is left of a
+  // longer branch beyond the new end is blanked out as one comment line.
+  // False, and nothing changed, when the stream cannot seek (a pipe).
+  bool Rewind(uint32_t frame);
 
   // Hands everything recorded so far to the file.
   void Flush();
@@ -75,4 +86,14 @@ class Recorder {
   std::string reason_;
   bool flushed_ = false;
   uint64_t lastFlushNs_ = 0;
+
+  // Where the lines of each frame end in the file, for Rewind.
+  struct Mark {
+    uint32_t Frame = 0;
+    std::streamoff End = 0;
+  };
+  void MarkEnd(uint32_t frame);
+  std::vector<Mark> marks_;
+  std::streamoff start_ = 0;    // after the seed
+  std::streamoff written_ = 0;  // the furthest the file has been written
 };

@@ -45,6 +45,13 @@ class Replay {
   std::span<const ScriptEvent> Played() const { return player_.Applied(); }
   // For a run from the start.
   void Rewind() { player_.Rewind(); }
+  // Where the recording has been played to, and back there (a keyframe).
+  ScriptPlayer::Cursor Position() const { return player_.Position(); }
+  void MoveTo(ScriptPlayer::Cursor c) { player_.MoveTo(c); }
+
+  // The recording ends after this frame (at least 1): the player takes
+  // command from the next.
+  void EndAfter(uint32_t frame) { last_ = frame >= 1 && frame < last_ ? frame : last_; }
 
   // The frame a seek from this one goes to.
   uint32_t Target(Seek s, uint32_t from) const;

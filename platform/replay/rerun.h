@@ -82,6 +82,17 @@ class ReplayWatch {
   // A run again has begun: the recording from its start, at headless speed
   // up to that frame.
   void RunAgainTo(uint32_t frame);
+  // The player takes command after this frame, before the recording's end:
+  // what it holds after the frame is never played.
+  void TakeCommandAfter(uint32_t frame) { replay_.EndAfter(frame); }
+  // A keyframe has been put back: the recording played to its position, at
+  // headless speed from there up to the seek asked for.
+  ScriptPlayer::Cursor Position() const { return replay_.Position(); }
+  void ResumeAt(ScriptPlayer::Cursor position, uint32_t target) {
+    replay_.MoveTo(position);
+    asked_.reset();
+    fast_.Begin(target);
+  }
 
   // Before frame `frame` starts: takes the seek asked for. One ahead goes on
   // at headless speed from here; one back gives the run up: its target is

@@ -182,6 +182,14 @@ bool Parse(std::string_view text, Script& out, std::string& error, bool& foreign
       if (note.size() == 2 && note[0] == "frames" && ParseNumber(note[1], frames) && frames >= 0 &&
           frames <= UINT32_MAX && !cutOff)
         out.FramesRun = static_cast<uint32_t>(frames);
+      long long yours = 0;
+      long long enemy = 0;
+      if (note.size() == 4 && note[0] == "fleets" && ParseNumber(note[1], frames) &&
+          ParseNumber(note[2], yours) && ParseNumber(note[3], enemy) && frames >= 0 &&
+          frames <= UINT32_MAX && yours >= 0 && enemy >= 0 && yours <= 65535 && enemy <= 65535 &&
+          !cutOff)
+        out.Fleets.push_back(FleetNote{static_cast<uint32_t>(frames), static_cast<int>(yours),
+                                       static_cast<int>(enemy)});
       line = line.substr(0, hash);
     }
     std::vector<std::string_view> w = Words(line);

@@ -33,12 +33,23 @@ struct ScriptEvent {
   KeyStroke Key;                             // Key
 };
 
+// From a comment line "# fleets F Y E" of a recording: after frame F, Y
+// ships of the player's side and E of the enemy's.
+struct FleetNote {
+  uint32_t Frame = 0;
+  int Yours = 0;
+  int Enemy = 0;
+};
+
 struct Script {
   std::optional<uint64_t> Seed;
   std::vector<ScriptEvent> Events;  // in frame order
   // From a comment line "# frames N", as the desktop game ends its
   // recordings with: the number of frames the session ran.
   std::optional<uint32_t> FramesRun;
+  // The fleets every five seconds, as a recording notes them for the
+  // replay's timeline; nothing of the run depends on them.
+  std::vector<FleetNote> Fleets;
   // Set when the text ended in a line without its line end (cut off mid-way),
   // which was left out: "line N: what, cut off; read up to line N - 1"; read
   // from a file, the file's name comes first.
@@ -108,6 +119,18 @@ class ScriptPlayer {
   std::span<const ScriptEvent> Applied() const { return {script_.Events.data(), next_}; }
   // From the first event again, for a run from the start.
   void Rewind() { next_ = 0; }
+  // How far the recording has been played, for a keyframe to go back to.
+  struct Cursor {
+    size_t Next = 0;
+    uint32_t Dropped = 0;
+    uint32_t FirstDropped = 0;
+  };
+  Cursor Position() const { return {next_, dropped_, firstDropped_}; }
+  void MoveTo(Cursor c) {
+    next_ = c.Next;
+    dropped_ = c.Dropped;
+    firstDropped_ = c.FirstDropped;
+  }
   // The keys that a full keyboard buffer dropped, and the frame of the first.
   uint32_t Dropped() const { return dropped_; }
   uint32_t FirstDroppedFrame() const { return firstDropped_; }

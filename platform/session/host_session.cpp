@@ -32,6 +32,9 @@ HostSession::HostSession(HostView& view, const Dos& dos, SessionSetup setup, uin
       overlaid_(std::make_unique<RgbPicture>()),
       sound_(setup_.Sound, setup_.Volume) {
   pause_.AutoPause = setup_.AutoPause;
+  if (setup_.Replay)
+    for (const FleetNote& n : setup_.Replay->Fleets)  // the timeline's, from the start
+      fleets_[n.Frame] = FleetCounts{n.Yours, n.Enemy};
   if (setup_.Replay) watch_ = ReplayWatch(std::move(*setup_.Replay));
   setup_.Replay.reset();
   StartRun(std::nullopt);
@@ -63,6 +66,8 @@ void HostSession::StartRun(std::optional<uint32_t> again) {
   clock_.NewRun();
   sound_.Restart();
   frame_ = 0;
+  keyframes_.Clear();  // they hold the hooks of the run before
+  exact_ = again.has_value();
   if (!again) return;
   // A seek back: the recording from its start, at headless speed up to the frame.
   ++again_;
@@ -78,6 +83,10 @@ void HostSession::StartSeek() {
     ShowScreen();
   }
   const bool wasFast = watch_.Fast();
+  if (SeekThroughKeyframe()) {
+    UpdateTitle(false, true);
+    return;
+  }
   if (std::optional<uint32_t> back = watch_.StartSeek(run_.Pc->Frame() + 1)) {
     StartRun(*back);
   } else if (watch_.Fast() && !wasFast) {
@@ -89,7 +98,10 @@ void HostSession::StartSeek() {
 
 bool HostSession::Step() {
   StartSeek();
-  return StepProgram(*run_.TheGame, run_.Steps);
+  const bool started = run_.Steps.Started;
+  const bool on = StepProgram(*run_.TheGame, run_.Steps);
+  if (!started && on) KeepKeyframe(0);  // right after the start-up
+  return on;
 }
 
 bool HostSession::Advance(uint64_t nowNs) {
@@ -97,7 +109,7 @@ bool HostSession::Advance(uint64_t nowNs) {
   if (run_.Steps.Ended) return false;
   // The start-up is no frame: it runs at once, paused or not.
   if (!run_.Steps.Started) {
-    StepProgram(*run_.TheGame, run_.Steps);
+    if (StepProgram(*run_.TheGame, run_.Steps)) KeepKeyframe(0);
     if (awaitingStart_) {  // the card over what the start-up has drawn
       screen_ = run_.Pc->DisplayMemory();
       colours_ = run_.Pc->Colours();
@@ -124,6 +136,7 @@ bool HostSession::Advance(uint64_t nowNs) {
   }
   UpdateTitle(true);
   FollowMessages();
+  TimelineTime();
   if (dirty_) ShowScreen();
   return !run_.Steps.Ended;
 }
@@ -133,10 +146,10 @@ std::optional<uint64_t> HostSession::WakeAt() const {
   if (!run_.Steps.Started || watch_.Fast() || watch_.Asked() || (frozen_ && stepAsked_))
     return clock_.Real();
   const std::optional<uint64_t> message = messages_.ChangesAt(clock_.Real());
-  if (frozen_) return message;
-  const std::optional<uint64_t> frame = clock_.FrameDueAt();
-  if (!frame || !message) return frame ? frame : message;
-  return std::min(*frame, *message);
+  std::optional<uint64_t> at = frozen_ ? std::nullopt : clock_.FrameDueAt();
+  if (timelineUntil_ != 0 && (!at || timelineUntil_ < *at)) at = timelineUntil_;  // to hide it
+  if (message && (!at || *message < *at)) at = message;
+  return at;
 }
 
 // --- The screen ---
@@ -174,10 +187,13 @@ void HostSession::ShowScreen() {
   dirty_ = false;
   if (!graphics_) return;
   messageDrawn_ = messages_.Shows(clock_.Real());
-  if (!Frozen() && !messageDrawn_) return view_.Show(screen_, colours_, nullptr);
+  const bool timeline = TimelineShown();
+  if (!Frozen() && !messageDrawn_ && !timeline) return view_.Show(screen_, colours_, nullptr);
   ScreenToRgb(screen_, colours_, *overlaid_);
+  pause_.Watching = watch_.Watching();
   if (!pause_.HelpShown) messages_.Draw(*overlaid_, clock_.Real());
   DrawPauseOverlay(pause_, *overlaid_, setup_.MakesGifs);
+  if (timeline) DrawTimelineOver(*overlaid_);
   if (awaitingStart_ && !pause_.HelpShown) DrawStartCard(*overlaid_);
   view_.Show(screen_, colours_, overlaid_.get());
 }
@@ -380,6 +396,7 @@ void HostSession::ButtonDown(uint16_t bit) {
     swallowedButtons_ |= bit;
     return StartAtClick();
   }
+  if (!pause_.HelpShown && TimelineButton(bit, true)) return;  // a seek, paused or not
   if (!Pausing(HostEvent::Click)) {  // it closed the help card, and only that
     swallowedButtons_ |= bit;
     return;
@@ -398,6 +415,7 @@ void HostSession::ButtonDown(uint16_t bit) {
 }
 
 void HostSession::ButtonUp(uint16_t bit) {
+  TimelineButton(bit, false);
   if ((swallowedButtons_ & bit) != 0) {
     swallowedButtons_ = static_cast<uint16_t>(swallowedButtons_ & ~bit);
     return;
@@ -413,12 +431,16 @@ void HostSession::PointerAt(int driverX, int driverY) {
     startY_ = driverY;
     return;
   }
+  if (watch_.Watching()) TimelinePointer(driverX / 2.0, driverY);
   if (frozen_ || watch_.Watching() || captured_) return;
   PlayerActs();
   queue_.Place(driverX, driverY);
 }
 
 void HostSession::PointerMotion(int hostDx, int hostDy, int shownW, int shownH) {
+  if (watch_.Watching() && captured_ && shownW > 0 && shownH > 0)
+    TimelinePointer(pointerX_ + hostDx * double{PictureWidth} / shownW,
+                    pointerY_ + hostDy * double{PictureHeight} / shownH);
   if (frozen_ || watch_.Watching() || !captured_ || shownW <= 0 || shownH <= 0) return;
   PlayerActs();
   const MouseMotion::Step s = motion_.Move(hostDx, hostDy, shownW, shownH);
@@ -452,6 +474,11 @@ bool HostSession::KeyDown(const KeyPress& press) {
       (pauseKey || seek || Frozen() || press.Action == KeyAction::Slower ||
        press.Action == KeyAction::Faster))
     return press.Action != KeyAction::Nothing || seek.has_value();
+  if (event == HostEvent::PauseKey && press.Key == HostKey::F9) TakeCommand();
+  if (press.Key == HostKey::F2 && !watch_.Watching()) {
+    if (!press.Repeat && !pause_.HelpShown) GoBack();
+    return true;
+  }
   if (!Pausing(event)) return true;  // pausing took it
   if (seek) {
     watch_.Ask(*seek);
@@ -541,6 +568,7 @@ void HostSession::Quit() {
 
 // The replay has come to the end of its recording: the player's input counts from here.
 void HostSession::HandOver() {
+  playFrom_ = frame_ - 1;
   RecordReplayed();
   queue_ = InputQueue();
   queue_.Flags(FlagsOfModifierKeys(heldModifiers_));
@@ -590,8 +618,11 @@ void HostSession::FrameStart(PC& pc, uint32_t frame) {
 
 void HostSession::FrameEnd(PC&, uint32_t frame) {
   SoundAfterFrame();
+  KeepKeyframe(frame);
+  NoteFleets(frame);
   const ReplayWatch::End end = watch_.EndFrame(frame);
   if (end.FastEnded) {  // the seek has come to its target
+    exact_ = false;     // live from here
     clock_.EndFast();
     title_.Recount();
     UpdateTitle(true, true);

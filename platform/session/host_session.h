@@ -17,7 +17,11 @@
 // keys and the buttons, and pauses (AutoPause).
 //
 // A replay plays its recording into the game up to its last recorded frame,
-// where it pauses; the player's input counts from the frame after it. Until
+// where it pauses; the player's input counts from the frame after it. F9
+// while a replay is paused at any frame hands the game over from there (the
+// Pause key plays the replay on). F2 in a game being played goes back ten to
+// fifteen seconds, to a keyframe, and pauses there; a recording being made
+// takes back what it holds after that frame. Until
 // then the player's keys and mouse do not reach the game, except Esc, which
 // ends the replay as it ends the game; the arrows, Page Up and Down, Home
 // and End seek. A seek ahead runs the frames up to its target at headless
@@ -28,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -36,6 +41,7 @@
 #include <vector>
 
 #include "platform/pc/pc.h"
+#include "platform/replay/keyframes.h"
 #include "platform/replay/recorder.h"
 #include "platform/replay/rerun.h"
 #include "platform/replay/script.h"
@@ -46,6 +52,7 @@
 #include "platform/session/pause.h"
 #include "platform/session/session_clock.h"
 #include "platform/session/session_sound.h"
+#include "platform/session/timeline.h"
 #include "platform/session/title.h"
 #include "shell/dos.h"
 #include "shell/game.h"
@@ -167,6 +174,15 @@ class HostSession : public Backend {
   // A seek to this frame of the replay (held within the recording), as the
   // seeking keys ask for one.
   void SeekTo(uint32_t frame) { watch_.AskFrame(frame); }
+  // The keyframes of the run (see platform/session/host_keyframes.cpp), and
+  // how many seeks went through one.
+  const Keyframes& KeyframesHeld() const { return keyframes_; }
+  int Restores() const { return restores_; }
+  // The replay's timeline is over the picture.
+  bool TimelineUp() const { return TimelineShown(); }
+  // The fleets by frame that the timeline draws: the recording's notes,
+  // and the counts of the frames watched.
+  const std::map<uint32_t, FleetCounts>& FleetsKnown() const { return fleets_; }
 
   // --- Backend ---
   void VideoModeChanged(PC& pc, uint8_t mode) override;
@@ -204,6 +220,19 @@ class HostSession : public Backend {
   void SayFile(FileResult r, const std::string& name, const char* what);
   void FollowMessages();
   void PlayerActs();
+  // Keyframes (host_keyframes.cpp).
+  void KeepKeyframe(uint32_t frame);
+  bool SeekThroughKeyframe();
+  // F9 while a replay is paused, F2 in play (host_command.cpp).
+  void TakeCommand();
+  void GoBack();
+  // The replay's timeline (host_timeline.cpp).
+  bool TimelineShown() const { return timelineUntil_ != 0 && watch_.Watching(); }
+  void TimelinePointer(double x, double y);
+  bool TimelineButton(uint16_t bit, bool down);  // true: the timeline took the press
+  void TimelineTime();
+  void NoteFleets(uint32_t frame);
+  void DrawTimelineOver(RgbPicture& pic) const;
 
   HostView& view_;
   const Dos& first_;
@@ -266,4 +295,18 @@ class HostSession : public Backend {
   void SoundAfterFrame();
   void ToggleSound();
   SessionSound sound_;
+  // Keyframes; exact_: the run has been on the virtual clock since its
+  // start or since a keyframe, so its frames are the headless runner's.
+  Keyframes keyframes_;
+  bool exact_ = false;
+  int restores_ = 0;
+  uint32_t playFrom_ = 0;  // the frame after which the game is the player's
+
+  // The timeline: shown until then on the host's clock (0: hidden), the
+  // host's pointer over the picture, a drag on the strip.
+  uint64_t timelineUntil_ = 0;
+  double pointerX_ = PictureWidth / 2.0;
+  double pointerY_ = PictureHeight / 2.0;
+  bool dragging_ = false;
+  std::map<uint32_t, FleetCounts> fleets_;
 };

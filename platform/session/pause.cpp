@@ -4,6 +4,7 @@
 
 const char* const PauseBannerText = "Paused \u2014 F9 to resume";
 const char* const ReplayEndBannerText = "End of the recording \u2014 F9 plays on";
+const char* const ReplayPauseBannerText = "Paused \u2014 F9 yours from here, Pause watch on";
 
 HostEvent KeyEventOf(KeyAction action, bool esc) {
   switch (action) {
@@ -90,6 +91,8 @@ void DrawPauseOverlay(const PauseState& s, RgbPicture& pic, bool gifs) {
   FillRect(pic, 0, kTop, PictureWidth, kHeight, Rgb(16, 20, 36));
   FillRect(pic, 0, kTop, PictureWidth, 1, Rgb(120, 140, 190));
   FillRect(pic, 0, kTop + kHeight - 1, PictureWidth, 1, Rgb(120, 140, 190));
-  const char* text = s.AtReplayEnd ? ReplayEndBannerText : PauseBannerText;
+  const char* text = s.AtReplayEnd ? ReplayEndBannerText
+                     : s.Watching  ? ReplayPauseBannerText
+                                   : PauseBannerText;
   DrawHostText(pic, (PictureWidth - HostTextWidth(text)) / 2, kTop + 4, text, Rgb(255, 255, 255));
 }

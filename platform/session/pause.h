@@ -37,6 +37,7 @@ struct PauseState {
   bool HadFocus = false;
   bool HelpSeen = false;     // the card has been shown once
   bool AtReplayEnd = false;  // paused at the end of a replay's recording
+  bool Watching = false;     // a replay is watched: F9 takes command, Pause watches on
 };
 
 // What a key press is to pausing, by what the keyboard table makes of it;
@@ -56,6 +57,7 @@ constexpr bool Frozen(const PauseState& s) {
 // The banner's text, and the one at the end of a replay.
 extern const char* const PauseBannerText;
 extern const char* const ReplayEndBannerText;
+extern const char* const ReplayPauseBannerText;
 
 // Draws what the state shows over the picture: the help card (of a host that
 // makes GIFs or not), or the banner while paused, or nothing.

@@ -34,6 +34,22 @@ class SessionClock {
   // A new run begins: its schedule starts at tick 0, now.
   void NewRun();
 
+  // A keyframe's run goes on from its tick: the schedule as if the run had
+  // begun that tick's time ago (it runs on the virtual clock, BeginFast).
+  void ResumeRun(uint64_t delivered) {
+    NewRun();
+    delivered_ = delivered;
+  }
+
+  // The player has gone back to a keyframe of this run (F2): the schedule
+  // goes on from its tick, now.
+  void ResumeLive(uint64_t delivered) {
+    const uint64_t now = time_.Now(realNs_);
+    const uint64_t since = TickTimeNs(delivered);
+    runStart_ = now > since ? now - since : 0;
+    delivered_ = delivered;
+  }
+
   // The ticks to deliver now: those that have come due since the last call.
   uint64_t TicksToDeliver();
   // No tick has been taken ahead of the clock.

@@ -33,7 +33,8 @@ TEST(Rerun, ASeekBackAndForthLandsOnTheScreenOfPlayingStraightToTheFrame) {
   const Script recording = Parsed(LongBattle());
   ASSERT_EQ(Replay(recording).LastFrame(), 3000u);
 
-  // Forward on the running PC, back by running again, to the frame shown,
+  // Forward on the running PC, back by running again (then through the
+  // keyframes that run kept), to the frame shown,
   // to the start, to the end, past both ends.
   const std::vector<watch::Step> plan = {
       {50, 1200}, {10, 700}, {0, 700},   {5, 1},     {3, 3000}, {0, 2636},
@@ -44,7 +45,8 @@ TEST(Rerun, ASeekBackAndForthLandsOnTheScreenOfPlayingStraightToTheFrame) {
   // The game's VERSION argument appends to VERSION.LOG at each start.
   const watch::Result watched = watch::Watch(dir, recording, plan, "VERSION");
   ASSERT_EQ(watched.Code, 0) << watched.Out;
-  EXPECT_EQ(watched.Again, 6) << "seeks back run the game again, the others do not";
+  EXPECT_EQ(watched.Again, 1)
+      << "the first seek back runs the game again, the others go through its keyframes";
   ASSERT_EQ(watched.Landings.size(), landings.size());
 
   // Straight through the recording, with the screens of those frames.

@@ -239,3 +239,22 @@ TEST(Script, TheDesktopGamesClosingNoteTellsTheFramesThatRan) {
     EXPECT_EQ(s.FramesRun, c.frames) << c.text;
   }
 }
+
+// A recording's notes of the fleets, for a replay's timeline: read from
+// their comment lines, anything else there ignored as any comment is.
+TEST(Script, FleetNotesAreReadFromTheirCommentsAndChangeNothingElse) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(
+      ParseScript("seed 2\n# fleets 182 40 51\n10 key s\n# fleets 364 x 1\n"
+                  "# fleets 364 39 50 extra\n# fleets 546 38 49\n",
+                  s, error))
+      << error;
+  ASSERT_EQ(s.Fleets.size(), 2u);
+  EXPECT_EQ(s.Fleets[0].Frame, 182u);
+  EXPECT_EQ(s.Fleets[0].Yours, 40);
+  EXPECT_EQ(s.Fleets[0].Enemy, 51);
+  EXPECT_EQ(s.Fleets[1].Frame, 546u);
+  ASSERT_EQ(s.Events.size(), 1u);
+  EXPECT_EQ(FormatScriptEvent(s.Events[0]), "10 key s");
+}

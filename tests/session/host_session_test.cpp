@@ -65,8 +65,10 @@ TEST(HostSession, LiveFramesAndSeeksAheadAndBackShowTheScreensOfAStraightRun) {
   } seeks[] = {
       {HostKey::ArrowRight, 564, 0},  // ahead on the running PC
       {HostKey::ArrowLeft, 200, 1},   // back: the program again on a new PC
-      {HostKey::Home, 1, 2},         {HostKey::End, 1200, 2},
-      {HostKey::ArrowLeft, 836, 3},  // while paused at the recording's end
+      // From then on through the keyframes that run took.
+      {HostKey::Home, 1, 1},
+      {HostKey::End, 1200, 1},
+      {HostKey::ArrowLeft, 836, 1},  // while paused at the recording's end
   };
   for (const Case& c : seeks) {
     const int shownBefore = host.Shown.Shown;
