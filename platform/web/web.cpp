@@ -46,7 +46,7 @@ EM_JS(void, PageSilence, (), {
 });
 EM_JS(bool, StoredSoundOn, (), {
   try {
-    return localStorage.getItem("kestrom.sound") != = "0";
+    return localStorage.getItem("kestrom.sound") != "0";
   } catch (e) {
     return true;
   }
