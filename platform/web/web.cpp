@@ -44,6 +44,7 @@ EM_JS(void, PageSound, (const int16_t* pairs, int count), {
 EM_JS(void, PageSilence, (), {
   if (Module.kestromAudio) Module.kestromAudio.clear();
 });
+// (JavaScript's != here: clang-format reads the strict !== as C++ and splits it.)
 EM_JS(bool, StoredSoundOn, (), {
   try {
     return localStorage.getItem("kestrom.sound") != "0";

@@ -371,7 +371,7 @@ class TheApp(unittest.TestCase):
     def test_the_manifest_and_its_icons_load(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         name, icons = p.driver.execute_async_script(ICONS_SCRIPT)
         self.assertEqual(name, 'Kestrom')
         self.assertGreaterEqual(len(icons), 5)
@@ -382,13 +382,14 @@ class TheApp(unittest.TestCase):
     def test_a_reload_without_the_network_plays(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
         p.driver.execute_cdp_cmd('Network.enable', {})
         p.driver.execute_cdp_cmd('Network.emulateNetworkConditions', {
             'offline': True, 'latency': 0, 'downloadThroughput': 0, 'uploadThroughput': 0})
         p.driver.get(p.url + '?again=1')  # the page whatever its query
-        p.wait_for('window.kestrom && kestrom.frame >= 20', timeout=60)
+        click_to_start(p)
+        p.wait_for('kestrom.frame >= 20', timeout=60)
         self.assertIsNone(p.js('return kestrom.failure'))
         # And the deterministic mode offline gives the runner's screen.
         p.driver.get(p.url + '?seed=3&frames=50')
@@ -398,7 +399,7 @@ class TheApp(unittest.TestCase):
     def test_a_new_build_replaces_the_old_one_whole(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         p.wait_for('navigator.serviceWorker.controller !== null', timeout=60)
         old = p.driver.execute_async_script(
             'caches.keys().then(arguments[arguments.length - 1]);')
@@ -422,7 +423,7 @@ class TheApp(unittest.TestCase):
             '.then(function (r) { return r.text(); }).then(done);')
         self.assertIn('the next build', cached)
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         # (The comment comes after the html element: the document's last node.)
         self.assertIn('the next build', p.js('return document.lastChild.textContent'))
 
@@ -706,8 +707,11 @@ class LivePlay(Play, unittest.TestCase):
                 gzipped += len(zlib.compress(f.read(), 9))
         print('with the service worker, the manifest and the icons: %d bytes, %d gzipped' %
               (whole, gzipped), file=sys.stderr)
-        self.assertLessEqual(whole, 650000)
-        self.assertLessEqual(gzipped, 200000)
+        # The page carries its message line, its start card and its sound (the mixer and
+        # the AudioWorklet) besides the game: 700 kB in all, 220 kB gzipped, leave room
+        # for little more.
+        self.assertLessEqual(whole, 700000)
+        self.assertLessEqual(gzipped, 220000)
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page
@@ -772,6 +776,20 @@ class TouchPlay(Play, unittest.TestCase):
         if frames:
             self.wait_frames(frames)
 
+    def tap_to_start(self):
+        """A finger starts the new game as a click does: a tap on the start card, where the
+        game's cursor lands, and the tap reaches the game no further."""
+        p = self.page
+        p.wait_for('window.kestrom && document.getElementById("status").hidden')
+        time.sleep(0.5)
+        self.assertEqual(p.js('return kestrom.frame'), 0)  # the PC stands under the card
+        self.tap(self.at(100, 50), frames=0)
+        p.wait_for('kestrom.frame >= 3')
+        s = self.state()
+        self.assertEqual((s['mouse']['x'], s['mouse']['y']), (100, 50))
+        self.assertEqual(self.selected(), [])
+        self.assertEqual(s['BoxState'], 0)
+
     def selected(self):
         return sorted(c['index'] for c in self.state()['crafts'] if c['Selected'])
 
@@ -785,7 +803,7 @@ class TouchPlay(Play, unittest.TestCase):
         p.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
                                  {'enabled': True, 'maxTouchPoints': 5})
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.tap_to_start()
         # The page's help card, from the pad; Play closes it, and the Help button stops
         # standing out, on this visit and the next.
         self.assertIn('unseen', p.js('return document.getElementById("padHelp").className'))
@@ -796,7 +814,7 @@ class TouchPlay(Play, unittest.TestCase):
         self.tap(self.button_of('helpClose'))
         self.assertTrue(p.js('return document.getElementById("help").hidden'))
         p.driver.refresh()
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        self.tap_to_start()
         self.assertNotIn('unseen', p.js('return document.getElementById("padHelp").className'))
         # The picture in the 4:3 shape, whole on the screen, and the buttons beside or under it.
         canvas = p.js('return document.getElementById("screen").getBoundingClientRect().toJSON()')
@@ -938,7 +956,10 @@ class ThePicture(unittest.TestCase):
                 p.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
                     'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
                 p.driver.get(p.url)
-                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                click_to_start(p)
+                # The pointer let go, as Esc does, so that the mouse reaches the page's buttons.
+                p.js('document.exitPointerLock()')
+                p.wait_for('document.pointerLockElement === null')
                 p.js('document.getElementById("scale").textContent.indexOf("fill") >= 0 &&'
                      ' document.getElementById("scale").click()')
                 p.wait_for('document.getElementById("scale").textContent === "Scale: whole"')
@@ -962,7 +983,7 @@ class ThePicture(unittest.TestCase):
                 self.assertLessEqual(canvas['height'], area['height'] + 0.5)
                 # Kept for the next visit.
                 p.driver.refresh()
-                p.wait_for('window.kestrom && kestrom.frame >= 1')
+                click_to_start(p)
                 time.sleep(0.1)
                 self.assertEqual(self.rects()[0]['width'], canvas['width'])
                 # The canvas still holds the game's pixels one to one: the screen through its colours.
@@ -1011,7 +1032,7 @@ class HostKeysAndReplays(unittest.TestCase):
     def test_f5_turns_the_sound_off_and_on_and_the_page_remembers_it(self):
         p = self.page
         p.driver.get(p.url)
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         self.assertNotIn('sound off', p.js('return document.title'))
         self.key(Keys.F5)
         p.wait_for('document.title.indexOf("sound off") >= 0')
@@ -1020,7 +1041,7 @@ class HostKeysAndReplays(unittest.TestCase):
         time.sleep(0.5)
         self.assertGreater(p.js('return kestrom.frame'), frame, 'F5 reloaded or stopped the page')
         p.driver.get(p.url)  # the page again: the choice stands
-        p.wait_for('window.kestrom && kestrom.frame >= 1')
+        click_to_start(p)
         p.wait_for('document.title.indexOf("sound off") >= 0')
         self.key(Keys.F5)
         p.wait_for('document.title.indexOf("sound off") < 0')
