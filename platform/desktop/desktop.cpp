@@ -273,31 +273,24 @@ FileResult DesktopWindow::SavePng(const std::string& name, const Page& screen,
   if (!written) {
     LastFile.Failed = true;
     LastFile.Reason = std::strerror(errno != 0 ? errno : EIO);
-    std::cerr << "kestrom: cannot write " << path.string() << ": " << LastFile.Reason << "\n";
     if (file) std::remove(path.c_str());
     return FileResult::Failed;
   }
-  std::cerr << "kestrom: screenshot " << path.string() << "\n";
   return FileResult::Written;
 }
 
 FileResult DesktopWindow::StartGif(const std::string& name) {
   const std::filesystem::path path = playerDir_ / name;
   LastFile = FileReportOn(path.string());
-  if (gif_.Open(path.string(), 1, false)) {
-    std::cerr << "kestrom: recording " << path.string() << "\n";
-    return FileResult::Written;
-  }
+  if (gif_.Open(path.string(), 1, false)) return FileResult::Written;
   if (errno == EEXIST) return FileResult::Exists;
   LastFile.Failed = true;
   LastFile.Reason = gif_.Reason();
-  std::cerr << "kestrom: cannot write " << path.string() << ": " << gif_.Reason() << "\n";
   return FileResult::Failed;
 }
 
 void DesktopWindow::AddGifFrame(const Page& screen, const ColourTable& colours) {
   if (gif_.IsOpen() && !gif_.Add(screen, colours)) {
-    std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
     LastFile.Failed = true;
     LastFile.Reason = gif_.Reason();
     gif_.Close();
@@ -309,13 +302,9 @@ void DesktopWindow::StopGif() {
   const uint32_t pictures = gif_.Pictures();
   LastFile = FileReportOn(gif_.Path());
   LastFile.Frames = pictures;
-  if (gif_.Close()) {
-    std::cerr << "kestrom: " << gif_.Path() << ": " << pictures << " frames\n";
-  } else {
+  if (!gif_.Close()) {
     LastFile.Failed = true;
     LastFile.Reason = gif_.Reason();
-    if (pictures > 0)
-      std::cerr << "kestrom: cannot write " << gif_.Path() << ": " << gif_.Reason() << "\n";
   }
 }
 

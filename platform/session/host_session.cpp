@@ -243,6 +243,7 @@ void HostSession::StopGif() {
   messages_.SetGifMark(false);
   view_.StopGif();
   if (view_.LastFile.Failed) return SayFile(FileResult::Failed, "", "the GIF");
+  Note(view_.LastFile.Path + ": " + std::to_string(view_.LastFile.Frames) + " frames");
   messages_.Say(GifSavedText(view_.LastFile.Path, view_.LastFile.Frames), clock_.Real());
   ShowScreen();
 }
@@ -256,14 +257,19 @@ void HostSession::SayFile(FileResult r, const std::string& name, const char* wha
   const FileReport& f = view_.LastFile;
   const std::string path = f.Path.empty() ? name : f.Path;
   std::string line;
-  if (r == FileResult::Failed)
-    line = CannotWriteText(what, path, f.Reason.empty() ? "unknown reason" : f.Reason);
-  else if (r == FileResult::Written && gifOpen_)
+  if (r == FileResult::Failed) {
+    const std::string reason = f.Reason.empty() ? "unknown reason" : f.Reason;
+    line = CannotWriteText(what, path, reason);
+    Note("cannot write " + path + ": " + reason);
+  } else if (r == FileResult::Written && gifOpen_) {
     line = GifStartedText();
-  else if (r == FileResult::Written)
+    Note("recording " + path);
+  } else if (r == FileResult::Written) {
     line = ScreenshotSavedText(path);
-  else
+    Note("screenshot " + path);
+  } else {
     return;
+  }
   messages_.Say(line, clock_.Real());
   ShowScreen();
 }
