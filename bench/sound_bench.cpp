@@ -67,6 +67,23 @@ void BM_SoundFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
+// The mixer alone: a frame's samples with every voice sounding, of every
+// kind, restarted as they end.
+void BM_MixFullVoices(benchmark::State& state) {
+  auto mixer = std::make_unique<Mixer>();
+  SoundEvents events;
+  for (int i = 0; i < MaxVoices; ++i)
+    events.Events[static_cast<size_t>(events.Count++)] =
+        SoundEvent{static_cast<SoundKind>(i % SoundKinds), 20000 + 700 * i, 30000 - 900 * i};
+  std::vector<int16_t> out(2 * 1319);
+  for (auto _ : state) {
+    if (mixer->Sounding() < MaxVoices) mixer->Start(events);
+    mixer->Mix(out.data(), 1319);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_MixFullVoices)->Name("Sound/MixAllVoicesFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoundFrame)->Name("Sound/Melee300Frame")->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -78,15 +79,23 @@ void DesktopWindow::Run(HostSession& session) {
     while (SDL_PollEvent(&e))
       HandleEvent(e);
     if (!session.Advance(SteadyNs())) break;
-    const std::optional<uint64_t> wake = session.WakeAt();
-    if (!wake) {  // paused: only an event wakes the session
+    audio_.Idle();
+    // The session's next frame, and the silenced sound's closing, wake the loop.
+    std::optional<uint64_t> wait;  // ms
+    if (const std::optional<uint64_t> wake = session.WakeAt()) {
+      const uint64_t now = SteadyNs();
+      if (*wake <= now) continue;
+      wait = (*wake - now + 999999) / 1000000;
+    }
+    if (const std::optional<uint64_t> close = audio_.CloseAt()) {
+      const uint64_t now = SDL_GetTicks64();
+      wait = std::min(wait.value_or(UINT64_MAX), *close > now ? *close - now : 0);
+    }
+    if (!wait) {  // paused: only an event wakes the session
       if (SDL_WaitEvent(&e)) HandleEvent(e);
       continue;
     }
-    const uint64_t now = SteadyNs();
-    if (*wake <= now) continue;
-    const int ms = static_cast<int>((*wake - now + 999999) / 1000000);
-    if (SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(*wait, 1000)))) HandleEvent(e);
   }
   session_ = nullptr;
 }

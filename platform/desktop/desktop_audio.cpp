@@ -10,6 +10,9 @@ namespace {
 constexpr int kRate = 48000;
 constexpr uint32_t kPairBytes = 4;
 constexpr uint32_t kMostQueued = kRate / 4 * kPairBytes;
+// A device silenced this long is closed: a paused device's thread still
+// wakes for every buffer it would have played.
+constexpr uint64_t kCloseAfterMs = 1000;
 
 // Standard error held on /dev/null while it lives: the sound libraries
 // under SDL write their own lines there when they find no device, and the
@@ -41,11 +44,13 @@ DesktopAudio::~DesktopAudio() {
 
 void DesktopAudio::Open() {
   std::optional<QuietErrors> quiet(std::in_place);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!ready_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     quiet.reset();
+    failed_ = true;
     notes_ << "kestrom: no sound: " << SDL_GetError() << "\n";
     return;
   }
+  ready_ = true;
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -55,19 +60,16 @@ void DesktopAudio::Open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   quiet.reset();
   if (device_ == 0) {
+    failed_ = true;
     notes_ << "kestrom: no sound: " << SDL_GetError() << "\n";
     return;
   }
   SDL_PauseAudioDevice(device_, 0);
-  stopped_ = false;
 }
 
 void DesktopAudio::Play(const int16_t* pairs, size_t count) {
   if (count == 0) return;
-  if (!tried_) {
-    tried_ = true;
-    Open();
-  }
+  if (device_ == 0 && !failed_) Open();
   if (device_ == 0) return;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued > kMostQueued) SDL_ClearQueuedAudio(device_);
@@ -76,14 +78,26 @@ void DesktopAudio::Play(const int16_t* pairs, size_t count) {
     SDL_QueueAudio(device_, silence_.data(), static_cast<uint32_t>(count * kPairBytes));
   }
   SDL_QueueAudio(device_, pairs, static_cast<uint32_t>(count * kPairBytes));
-  if (stopped_) SDL_PauseAudioDevice(device_, 0);
-  stopped_ = false;
+  if (silentSince_) SDL_PauseAudioDevice(device_, 0);
+  silentSince_.reset();
 }
 
 void DesktopAudio::Silence() {
   if (device_ == 0) return;
   SDL_ClearQueuedAudio(device_);
-  // The device stands too, so that a paused game takes no time for it.
   SDL_PauseAudioDevice(device_, 1);
-  stopped_ = true;
+  if (!silentSince_) silentSince_ = SDL_GetTicks64();
+}
+
+std::optional<uint64_t> DesktopAudio::CloseAt() const {
+  if (device_ == 0 || !silentSince_) return std::nullopt;
+  return *silentSince_ + kCloseAfterMs;
+}
+
+void DesktopAudio::Idle() {
+  const std::optional<uint64_t> at = CloseAt();
+  if (!at || SDL_GetTicks64() < *at) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  silentSince_.reset();
 }

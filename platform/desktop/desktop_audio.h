@@ -5,13 +5,16 @@
 // behind the picture and never stutters. A queue grown past a quarter of a
 // second (the host stalled) is dropped, so that the sound never drifts from
 // the picture. The device opens when the first samples come, so that a game
-// that never plays (no data, the sound off) never asks for one.
+// that never plays (no data, the sound off) never asks for one; silenced
+// (a pause, a seek, F5) for a second it closes, until samples come again, so
+// that a paused game takes no time for its sound.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -27,6 +30,10 @@ class DesktopAudio {
   // What is queued is dropped: silence at once; the device stands until
   // samples come again.
   void Silence();
+  // When a silenced device is to close (SDL's milliseconds), if one is.
+  std::optional<uint64_t> CloseAt() const;
+  // Closes a device silenced long enough.
+  void Idle();
 
  private:
   // Opens the host's audio device; without one, says so in one line and
@@ -34,8 +41,9 @@ class DesktopAudio {
   void Open();
 
   std::ostream& notes_;
-  bool tried_ = false;
+  bool ready_ = false;   // SDL's audio is started
+  bool failed_ = false;  // there is no device: nothing is tried again
   SDL_AudioDeviceID device_ = 0;
-  bool stopped_ = false;  // paused by Silence until samples come
+  std::optional<uint64_t> silentSince_;  // SDL's milliseconds
   std::vector<int16_t> silence_;
 };

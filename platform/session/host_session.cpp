@@ -647,9 +647,10 @@ TimeOfDay HostSession::Clock() {
 
 // --- Sound ---
 
-// The frame's samples to the view; a seek's frames are not heard.
+// The frame's samples to the view; a seek's frames are not heard, nor those
+// the game runs to its end once the player has left.
 void HostSession::SoundAfterFrame() {
-  if (watch_.Fast()) return sound_.Skip(clock_.Nanoseconds());
+  if (watch_.Fast() || quit_) return sound_.Skip(clock_.Nanoseconds());
   const std::vector<int16_t>& s = sound_.Frame(*run_.TheGame, clock_.Nanoseconds(), clock_.Speed());
   if (!s.empty()) view_.PlaySound(s.data(), s.size() / 2);
 }

@@ -70,15 +70,25 @@ void Mixer::Mix(int16_t* out, uint32_t count) {
     for (Voice& v : voices_) {
       if (v.Active) RenderVoice(v, sum_.data(), n);
     }
+    // The limiter at rest, and no peak near the ceiling: the sum passes as it is.
+    if (gain_ == 65536 && std::all_of(sum_.begin(), sum_.begin() + 2 * n, [](int32_t s) {
+          return s <= LimiterCeiling && s >= -LimiterCeiling;
+        })) {
+      std::copy(sum_.begin(), sum_.begin() + 2 * n, out);
+      out += 2 * n;
+      count -= n;
+      continue;
+    }
     for (uint32_t i = 0; i < 2 * n; i += 2) {
-      const int64_t left = sum_[i];
-      const int64_t right = sum_[i + 1];
+      // The sum of every voice fits 32 bits: at most MaxVoices times 16 bits.
+      const int32_t left = sum_[i];
+      const int32_t right = sum_[i + 1];
       const int64_t peak = std::max(std::abs(left), std::abs(right));
       if ((peak * gain_ >> 16) > LimiterCeiling)
         gain_ = static_cast<int32_t>((int64_t{LimiterCeiling} << 16) / peak);
-      out[i] = static_cast<int16_t>(left * gain_ / 65536);
-      out[i + 1] = static_cast<int16_t>(right * gain_ / 65536);
-      if (gain_ < 65536) gain_ = std::min(65536, gain_ + ((65536 - gain_) >> kRelease) + 1);
+      out[i] = static_cast<int16_t>(int64_t{left} * gain_ >> 16);
+      out[i + 1] = static_cast<int16_t>(int64_t{right} * gain_ >> 16);
+      gain_ = std::min(65536, gain_ + ((65536 - gain_) >> kRelease) + 1);
     }
     out += 2 * n;
     count -= n;

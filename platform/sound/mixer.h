@@ -9,7 +9,7 @@
 #include "platform/sound/sound_events.h"
 #include "platform/sound/synth.h"
 
-constexpr int MaxVoices = 12;
+constexpr int MaxVoices = 8;
 // The limiter holds the sum's peaks to this; the output never goes past it.
 constexpr int32_t LimiterCeiling = 26000;
 // Samples mixed in one call at most (a pair each); more are mixed in turns.

@@ -37,6 +37,29 @@ void Add(SoundEvents& out, SoundKind k, int32_t x, int32_t y, const View& view) 
   if (out.Count < MaxSoundEvents) out.Events[static_cast<size_t>(out.Count++)] = e;
 }
 
+// The two channels' gains at a column of the view: constant power across
+// it, never quite one channel alone. Worked out once for every column.
+struct Pan {
+  int32_t Left = 0;
+  int32_t Right = 0;
+};
+
+const Pan& PanAt(int32_t across) {
+  static const std::array<Pan, kViewWidth> pans = [] {
+    std::array<Pan, kViewWidth> t;
+    const int64_t full = int64_t{32767} * 32767;
+    for (int32_t x = 0; x < kViewWidth; ++x) {
+      const int64_t right = 24 + static_cast<int64_t>(x) * (256 - 48) / (kViewWidth - 1);
+      t[static_cast<size_t>(x)].Right =
+          static_cast<int32_t>(WholeRoot(static_cast<uint64_t>(full * right / 256)));
+      t[static_cast<size_t>(x)].Left =
+          static_cast<int32_t>(WholeRoot(static_cast<uint64_t>(full * (256 - right) / 256)));
+    }
+    return t;
+  }();
+  return pans[static_cast<size_t>(across)];
+}
+
 int32_t Whole(double v) {
   return Low32(RoundAway(v));
 }
@@ -63,15 +86,9 @@ SoundEvent Placed(SoundKind k, int32_t x, int32_t y, const View& view) {
     const int32_t fromY = std::abs(2 * cy - (kViewHeight - 1)) * 256 / (kViewHeight - 1);
     level = 32767 - (32767 - 20000) * std::max(fromX, fromY) / 256;
   }
-  // Constant power across the view, never quite one channel alone.
-  const int32_t across = std::clamp(cx, 0, kViewWidth - 1);
-  const int64_t right = 24 + static_cast<int64_t>(across) * (256 - 48) / (kViewWidth - 1);
-  const int64_t full = int64_t{32767} * 32767;
-  const auto gainRight = static_cast<int32_t>(WholeRoot(static_cast<uint64_t>(full * right / 256)));
-  const auto gainLeft =
-      static_cast<int32_t>(WholeRoot(static_cast<uint64_t>(full * (256 - right) / 256)));
-  e.GainLeft = gainLeft * level / 32767;
-  e.GainRight = gainRight * level / 32767;
+  const Pan& pan = PanAt(std::clamp(cx, 0, kViewWidth - 1));
+  e.GainLeft = pan.Left * level / 32767;
+  e.GainRight = pan.Right * level / 32767;
   return e;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/sound/synth.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -32,12 +34,24 @@ int32_t ToneOf(Wave w, uint32_t phase) {
   return 0;
 }
 
-// xorshift32: a new value of the noise.
-uint32_t NextNoise(uint32_t x) {
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  return x;
+// The noise: a fixed run of random values (xorshift32), read from a place of
+// each voice's own, one value further at each of the noise's turns. Longer
+// than any voice's turns, so that no voice hears it repeat.
+constexpr uint32_t kNoiseValues = 4096;
+
+const std::array<int16_t, kNoiseValues>& NoiseValues() {
+  static const std::array<int16_t, kNoiseValues> values = [] {
+    std::array<int16_t, kNoiseValues> t{};
+    uint32_t x = 0x9E3779B9u;
+    for (int16_t& v : t) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      v = static_cast<int16_t>(static_cast<int32_t>(x >> 16) - 32768);
+    }
+    return t;
+  }();
+  return values;
 }
 
 // The envelope after age samples, 0 .. 65536.
@@ -55,7 +69,7 @@ Voice StartVoice(SoundKind k, int32_t gainLeft, int32_t gainRight, uint32_t seed
   Voice v;
   v.Kind = k;
   v.Active = true;
-  v.Noise = seed == 0 ? 0x9E3779B9u : seed;
+  v.Noise = seed % kNoiseValues;
   v.GainLeft = std::clamp(gainLeft, 0, 32767);
   v.GainRight = std::clamp(gainRight, 0, 32767);
   return v;
@@ -75,70 +89,120 @@ int32_t Loudness(const Voice& v) {
 
 namespace {
 
-// Samples i .. end - 1 of a voice, at one step and level, for one wave and
-// with or without noise (a voice without noise never needs its values).
-template <Wave W, bool Noisy>
-void RenderSpan(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t i, uint32_t end,
-                uint32_t step, int64_t level, uint32_t noiseStep) {
-  for (; i < end; ++i) {
-    int64_t raw = 0;
-    if constexpr (W != Wave::None) raw = static_cast<int64_t>(ToneOf(W, v.Phase)) * p.ToneLevel;
-    v.Phase += step;
-    if constexpr (Noisy) {
-      const uint32_t before = v.NoisePhase;
-      v.NoisePhase += noiseStep;
-      if (v.NoisePhase < before || v.Age == 0) {
-        v.Noise = NextNoise(v.Noise);
-        v.Held = static_cast<int32_t>(v.Noise >> 16) - 32768;
+// A kind's pitch step and level at each of its control points, worked out
+// once from its parameters, so that no sample waits on a division.
+struct ControlPoints {
+  std::vector<uint32_t> Step;
+  std::vector<int64_t> Level;  // the envelope times the voice's level, 1/2^31ths
+};
+
+const ControlPoints& ControlOf(SoundKind k) {
+  static const std::array<ControlPoints, SoundKinds> table = [] {
+    std::array<ControlPoints, SoundKinds> t;
+    for (size_t kind = 0; kind < t.size(); ++kind) {
+      const VoiceParams& p = VoiceOf(static_cast<SoundKind>(kind));
+      for (uint32_t at = 0; at < p.Length; at += ControlSamples) {
+        t[kind].Step.push_back(StepOf(PitchAt(p, at)));
+        t[kind].Level.push_back(static_cast<int64_t>(EnvelopeAt(p, at)) * p.Level);
       }
-      raw += static_cast<int64_t>(v.Held) * p.NoiseLevel;
     }
-    const auto shaped = static_cast<int32_t>(raw >> 15);
-    v.Filtered += (shaped - v.Filtered) >> p.Smoothing;  // an arithmetic shift: a whole step
-    const int64_t s = static_cast<int64_t>(v.Filtered) * level >> 31;
-    mix[2 * i] += static_cast<int32_t>(s * v.GainLeft >> 15);
-    mix[2 * i + 1] += static_cast<int32_t>(s * v.GainRight >> 15);
-    ++v.Age;
+    return t;
+  }();
+  return table[static_cast<size_t>(k)];
+}
+
+// count samples of a voice (at most what is left of it), for one wave and
+// with or without noise (a voice without noise never needs its values). The
+// pitch and the envelope move at the control rate, and the noise at its
+// period, on the voice's own count of samples, so that how frames fall
+// changes nothing.
+template <Wave W, bool Noisy>
+void RenderWave(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t count) {
+  const ControlPoints& points = ControlOf(v.Kind);
+  const int16_t* values = NoiseValues().data();
+  // The voice's state is held in locals: the mix is written through a
+  // pointer that could, for all the compiler knows, be the voice. Every
+  // product fits 32 bits: the wave and the noise are 16 bits, their levels
+  // and the channels' 15, and the filter's output at most 65534.
+  uint32_t age = v.Age;
+  uint32_t phase = v.Phase;
+  uint32_t noise = v.Noise;
+  uint32_t noiseLeft = v.NoiseLeft;
+  int32_t filtered = v.Filtered;
+  const int32_t toneLevel = p.ToneLevel;
+  const int32_t squareLevel = 32767 * toneLevel >> 15;
+  const int smoothing = p.Smoothing;
+  const auto noiseOf = [&](uint32_t at) { return values[at % kNoiseValues] * p.NoiseLevel >> 15; };
+  int32_t held = Noisy && age > 0 ? noiseOf(noise) : 0;
+  const auto toneOf = [&](uint32_t at) {
+    if constexpr (W == Wave::Square) return at < 0x80000000u ? squareLevel : -squareLevel;
+    return ToneOf(W, at) * toneLevel >> 15;
+  };
+  const uint32_t stop = std::min(count, p.Length - age);
+  uint32_t k = 0;
+  while (k < stop) {
+    const uint32_t at = (age + k) / ControlSamples;
+    const uint32_t step = points.Step[at];
+    // The level of each channel: the envelope, the voice's level and the
+    // place's gain, 0 .. 32767.
+    const auto left = static_cast<int32_t>(points.Level[at] * v.GainLeft >> 31);
+    const auto right = static_cast<int32_t>(points.Level[at] * v.GainRight >> 31);
+    const uint32_t blockEnd = std::min(stop, k + ControlSamples - (age + k) % ControlSamples);
+    while (k < blockEnd) {
+      uint32_t end = blockEnd;
+      if constexpr (Noisy) {
+        // A new value of the noise; the voice's first sample takes one.
+        if (noiseLeft == 0) {
+          held = noiseOf(++noise);
+          noiseLeft = std::max<uint32_t>(p.NoisePeriod, 1);
+        }
+        end = std::min(blockEnd, k + noiseLeft);
+        noiseLeft -= end - k;
+      }
+      for (int32_t* pair = mix + 2 * k; pair != mix + 2 * end; pair += 2) {
+        int32_t shaped = held;
+        if constexpr (W != Wave::None) shaped += toneOf(phase);
+        phase += step;
+        filtered += (shaped - filtered) >> smoothing;  // an arithmetic shift: a whole step
+        pair[0] += filtered * left >> 15;
+        pair[1] += filtered * right >> 15;
+      }
+      k = end;
+    }
   }
+  v.Age = age + stop;
+  v.Phase = phase;
+  v.Noise = noise;
+  v.NoiseLeft = noiseLeft;
+  v.Filtered = filtered;
+  if (v.Age >= p.Length) v.Active = false;
 }
 
 template <Wave W>
-void RenderSpanOf(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t i, uint32_t end,
-                  uint32_t step, int64_t level, uint32_t noiseStep) {
+void RenderWaveOf(Voice& v, const VoiceParams& p, int32_t* mix, uint32_t count) {
   if (p.NoiseLevel != 0)
-    RenderSpan<W, true>(v, p, mix, i, end, step, level, noiseStep);
+    RenderWave<W, true>(v, p, mix, count);
   else
-    RenderSpan<W, false>(v, p, mix, i, end, step, level, noiseStep);
+    RenderWave<W, false>(v, p, mix, count);
 }
 
 }  // namespace
 
 void RenderVoice(Voice& v, int32_t* mix, uint32_t count) {
+  if (!v.Active) return;
   const VoiceParams& p = VoiceOf(v.Kind);
-  const uint32_t noiseStep = StepOf(p.NoiseHz);
-  uint32_t i = 0;
-  while (i < count && v.Active) {
-    // The pitch and the envelope move at the control rate, on the voice's
-    // own count of samples, so that how frames fall changes nothing.
-    const uint32_t at = v.Age - v.Age % ControlSamples;
-    const uint32_t step = StepOf(PitchAt(p, at));
-    const int64_t level = static_cast<int64_t>(EnvelopeAt(p, at)) * p.Level;  // 1/2^31ths
-    const uint32_t end = i + std::min({count - i, at + ControlSamples - v.Age, p.Length - v.Age});
-    switch (p.Tone) {
-      case Wave::None:
-        RenderSpanOf<Wave::None>(v, p, mix, i, end, step, level, noiseStep);
-        break;
-      case Wave::Square:
-        RenderSpanOf<Wave::Square>(v, p, mix, i, end, step, level, noiseStep);
-        break;
-      case Wave::Triangle:
-        RenderSpanOf<Wave::Triangle>(v, p, mix, i, end, step, level, noiseStep);
-        break;
-      case Wave::Saw:
-        RenderSpanOf<Wave::Saw>(v, p, mix, i, end, step, level, noiseStep);
-        break;
-    }
-    i = end;
-    if (v.Age >= p.Length) v.Active = false;
+  switch (p.Tone) {
+    case Wave::None:
+      RenderWaveOf<Wave::None>(v, p, mix, count);
+      break;
+    case Wave::Square:
+      RenderWaveOf<Wave::Square>(v, p, mix, count);
+      break;
+    case Wave::Triangle:
+      RenderWaveOf<Wave::Triangle>(v, p, mix, count);
+      break;
+    case Wave::Saw:
+      RenderWaveOf<Wave::Saw>(v, p, mix, count);
+      break;
   }
 }

@@ -1,5 +1,5 @@
-// One voice of the synthesizer: an oscillator swept in pitch, noise held at
-// its own rate, a one-pole low-pass filter and an envelope, all in whole
+// One voice of the synthesizer: an oscillator swept in pitch, noise held for
+// its own number of samples, a one-pole low-pass filter and an envelope, all in whole
 // numbers, so that every build computes the same samples.
 #pragma once
 
@@ -14,13 +14,12 @@ constexpr uint32_t ControlSamples = 16;
 struct Voice {
   SoundKind Kind = SoundKind::BeamFired;
   bool Active = false;
-  uint32_t Age = 0;    // samples played
-  uint32_t Phase = 0;  // the oscillator's, a full turn 2^32
-  uint32_t NoisePhase = 0;
-  uint32_t Noise = 1;    // the noise generator's state, never 0
-  int32_t Held = 0;      // the noise value held, -32768 .. 32767
-  int32_t Filtered = 0;  // the low-pass filter's output
-  int32_t GainLeft = 0;  // 0 .. 32767 each, the place's
+  uint32_t Age = 0;        // samples played
+  uint32_t Phase = 0;      // the oscillator's, a full turn 2^32
+  uint32_t Noise = 0;      // the noise value held: its place in the run of values
+  uint32_t NoiseLeft = 0;  // samples it is held for yet
+  int32_t Filtered = 0;    // the low-pass filter's output
+  int32_t GainLeft = 0;    // 0 .. 32767 each, the place's
   int32_t GainRight = 0;
 };
 

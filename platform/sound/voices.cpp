@@ -15,15 +15,15 @@ const std::array<VoiceParams, SoundKinds> kVoices = {{
     // Bolt: a short zap.
     {Wave::Square, 1500, 420, 20000, 0, 0, 2, Ms(1), Ms(70), 4200, 2, 3},
     // Missile: a rising hiss.
-    {Wave::Saw, 260, 700, 14000, 9000, 14000, 2, Ms(20), Ms(260), 5200, 2, 3},
+    {Wave::Saw, 260, 700, 14000, 5, 14000, 2, Ms(20), Ms(260), 5200, 2, 3},
     // Torpedo: a deep swell.
-    {Wave::Triangle, 190, 95, 32767, 2000, 6000, 1, Ms(40), Ms(420), 7000, 1, 2},
+    {Wave::Triangle, 190, 95, 32767, 24, 6000, 1, Ms(40), Ms(420), 7000, 1, 2},
     // Hit: a dull knock.
-    {Wave::Square, 240, 120, 12000, 12000, 20000, 2, Ms(1), Ms(45), 5500, 3, 3},
+    {Wave::Square, 240, 120, 12000, 4, 20000, 2, Ms(1), Ms(45), 5500, 3, 3},
     // Small explosion: a crackle.
-    {Wave::None, 0, 0, 0, 5000, 32767, 2, Ms(2), Ms(320), 8500, 3, 4},
+    {Wave::None, 0, 0, 0, 10, 32767, 2, Ms(2), Ms(320), 8500, 3, 4},
     // Large explosion: a rumble with a falling thump under it.
-    {Wave::Square, 70, 32, 9000, 1800, 32767, 3, Ms(6), Ms(950), 11000, 3, 4},
+    {Wave::Square, 70, 32, 9000, 27, 32767, 3, Ms(6), Ms(950), 11000, 3, 4},
     // One of ours lost: a falling tone.
     {Wave::Triangle, 523, 262, 32767, 0, 0, 1, Ms(15), Ms(650), 6500, 1, 2},
     // An enemy lost: a short rising tone.

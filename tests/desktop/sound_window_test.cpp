@@ -1,5 +1,6 @@
 // The window's sound, written by SDL's "disk" audio driver as it plays: a
-// replayed fight is heard, and the pause at the replay's end silences it.
+// replayed fight is heard, and the pause at the replay's end silences it and,
+// a second later, closes the device.
 #include <signal.h>
 
 #include <algorithm>
@@ -53,7 +54,12 @@ TEST_F(DesktopGame, TheWindowPlaysAFightAndItsPauseSilencesIt) {
   ASSERT_NE(title.find("paused"), std::string::npos) << title;
   std::error_code ec;
   const size_t atPause = fs::file_size(audio, ec);
+  // A second after the pause the silenced device closes: from then on it
+  // plays nothing, so that a paused game takes no time for its sound.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const size_t closed = fs::file_size(audio, ec);
   std::this_thread::sleep_for(std::chrono::seconds(1));
+  const size_t later = fs::file_size(audio, ec);
   kill(game_, SIGTERM);
   ASSERT_TRUE(WaitExit(game_, std::chrono::seconds(10)));
 
@@ -61,12 +67,13 @@ TEST_F(DesktopGame, TheWindowPlaysAFightAndItsPauseSilencesIt) {
   // Four seconds of fight at 48,000 pairs of 16-bit samples a second.
   const std::vector<int16_t> fight = Samples(bytes, 0, atPause);
   EXPECT_GT(Sounding(fight), size_t{48000}) << "of " << fight.size();
-  // From a frame and the device's buffer after the pause on, silence, while
-  // the device plays on.
+  // Within a frame and the device's buffer of the pause, silence.
   const size_t slack = 4 * (48000 / 18 + 1024);
   const std::vector<int16_t> paused = Samples(bytes, atPause + slack, bytes.size());
-  EXPECT_GT(paused.size(), size_t{2 * 48000 / 2});
   EXPECT_EQ(Sounding(paused), 0u);
+  EXPECT_GT(closed, atPause);  // the silence played while the device stood open
+  EXPECT_EQ(later, closed);
+  EXPECT_EQ(bytes.size(), closed);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // kestrom-headless --wav: the run's sound as a WAV file. Where a ship is
-// lost is where it is heard; a battle where nothing happens is silent; the
-// sound changes nothing the game computes.
+// lost is where it is heard, and far from the view it is not; a battle where nothing happens is
+// silent; the sound changes nothing the game computes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,50 @@ TEST(SoundRun, AShipLostIsHeardOnItsSideOfTheView) {
       EXPECT_GT(right, 2 * left) << k.where;
     }
   }
+}
+
+// Ship 90 at (23, 94) is pointed at, the map opened, its left button moves
+// the view (or not), and "d" removes the ship, which explodes where it was.
+struct Distance {
+  const char* where;
+  const char* viewMove;  // the map's press, as script lines
+  int32_t viewX, viewY;
+};
+
+TEST(SoundRun, AnExplosionFarOutsideTheViewIsSilent) {
+  const Distance distances[] = {
+      {"in the view", "", 0, 0},
+      // 225 pixels to the left of the view: heard, quieter.
+      {"outside", "5 mouse 182 110\n6 press left\n8 release left\n", 248, -10},
+      // Over 1,000 pixels away: nothing.
+      {"far", "5 mouse 270 190\n6 press left\n8 release left\n", 1040, 710},
+  };
+  std::vector<int64_t> heard;
+  for (const Distance& d : distances) {
+    const fs::path dir = fixture::GameDataCopy(std::string("sound-distance-") + d.where);
+    const std::string script = std::string("seed 7\n1 mouse 23 94\n3 press alt\n") + d.viewMove +
+                               "10 key d\n40 release alt\n";
+    const fixture::RunResult run = RunScript(
+        dir, script, 60,
+        {"--wav", (dir / "run.wav").string(), "--state", "12:" + (dir / "s.json").string()});
+    ASSERT_EQ(run.Code, 0) << d.where << run.Err;
+    // The ship exploded, with the view where the case says.
+    const nlohmann::json s = nlohmann::json::parse(fixture::ReadText(dir / "s.json"));
+    EXPECT_EQ(s["ViewX"], d.viewX) << d.where;
+    EXPECT_EQ(s["ViewY"], d.viewY) << d.where;
+    ASSERT_EQ(s["ExplosionCount"], 1) << d.where;
+    EXPECT_EQ(s["explosions"][0]["X"], 23) << d.where;
+    EXPECT_EQ(s["explosions"][0]["Kind"], 2) << d.where;
+    const Wav w = ReadWav(dir / "run.wav");
+    heard.push_back(Energy(w.Left) + Energy(w.Right));
+    // Left of the view's middle, it is heard on the left.
+    if (heard.back() > 0) {
+      EXPECT_GT(Energy(w.Left), 2 * Energy(w.Right)) << d.where;
+    }
+  }
+  EXPECT_GT(heard[0], 2 * heard[1]);
+  EXPECT_GT(heard[1], 1000000);
+  EXPECT_EQ(heard[2], 0);
 }
 
 TEST(SoundRun, NothingHappensNothingHeard) {
