@@ -68,7 +68,7 @@ EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live, bool 
   var k = window.kestrom || (window.kestrom = {});
   // When the page first showed a picture (the start card), on the page's clock
   // from the moment it was asked for.
-  if (k.firstPicture == = undefined) k.firstPicture = performance.now();
+  if (k.firstPicture == null) k.firstPicture = performance.now();
   k.frame = frame;
   k.done = done;
   k.seeking = seeking;

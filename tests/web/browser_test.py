@@ -725,8 +725,11 @@ class LivePlay(Play, unittest.TestCase):
             p.driver.get('about:blank')
             p.driver.get(p.url)
             p.wait_for('window.kestrom && kestrom.firstPicture !== undefined')
-            self.assertEqual(p.js('return kestrom.frame'), 0)  # the card: no frame has run
+            # The card over the still battle: no frame has run, the loading line has gone,
+            # and the canvas holds the card's picture.
+            self.assertEqual(p.js('return kestrom.frame'), 0)
             self.assertTrue(p.js('return document.getElementById("status").hidden'))
+            self.assertGreater(len(set(p.canvas_rgb())), 1)
             return p.js('return kestrom.firstPicture') / 1000
 
         local = sorted(first_picture() for _ in range(3))
