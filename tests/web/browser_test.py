@@ -685,6 +685,18 @@ class LivePlay(Play, unittest.TestCase):
         self.assertEqual([s[0] for s in shown], sorted(s[0] for s in shown))
         self.assertEqual(shown[-1][0], 100)
         self.assertTrue(p.js('return document.getElementById("status").hidden'))
+        # The packed data set, unpacked into the page's /data: every file of the data
+        # directory, byte for byte.
+        for root, _, names in os.walk(OPTIONS.data):
+            for name in names:
+                path = os.path.relpath(os.path.join(root, name), OPTIONS.data)
+                with open(os.path.join(root, name), 'rb') as f:
+                    expected = f.read()
+                got = p.js('var b = FS.readFile("/data/" + arguments[0]), t = "";'
+                           'for (var i = 0; i < b.length; i += 8000)'
+                           '  t += String.fromCharCode.apply(null, b.subarray(i, i + 8000));'
+                           'return btoa(t);', path)
+                self.assertEqual(base64.b64decode(got), expected, path)
         # What the page took: the page, the program and its data, at most 1.5 MB in all.
         sizes = p.js('return performance.getEntries().filter(function (e) {'
                      '  return e.transferSize !== undefined; }).map(function (e) {'
@@ -739,8 +751,8 @@ class LivePlay(Play, unittest.TestCase):
         slow = sorted(first_picture() for _ in range(3))
         print('\nthe start card %.2f-%.2f s after the page is asked for from a local server, '
               '%.2f-%.2f s at 1 MB/s' % (local[0], local[-1], slow[0], slow[-1]), file=sys.stderr)
-        # The goal is a second at 1 MB/s; the bound leaves room for a busy machine, and
-        # catches a load that waits for one file before it asks for the next.
+        # The goal is a second at 1 MB/s; the bound leaves room for a busy machine and
+        # still catches a page grown far past its size or a load that stalls.
         self.assertLess(slow[0], 2.5)
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
