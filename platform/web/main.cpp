@@ -66,6 +66,9 @@ std::unique_ptr<Session> session;
 
 EM_JS(void, TellPage, (uint32_t frame, bool done, int exitCode, bool live, bool seeking), {
   var k = window.kestrom || (window.kestrom = {});
+  // When the page first showed a picture (the start card), on the page's clock
+  // from the moment it was asked for.
+  if (k.firstPicture == null) k.firstPicture = performance.now();
   k.frame = frame;
   k.done = done;
   k.seeking = seeking;

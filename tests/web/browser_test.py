@@ -685,6 +685,18 @@ class LivePlay(Play, unittest.TestCase):
         self.assertEqual([s[0] for s in shown], sorted(s[0] for s in shown))
         self.assertEqual(shown[-1][0], 100)
         self.assertTrue(p.js('return document.getElementById("status").hidden'))
+        # The packed data set, unpacked into the page's /data: every file of the data
+        # directory, byte for byte.
+        for root, _, names in os.walk(OPTIONS.data):
+            for name in names:
+                path = os.path.relpath(os.path.join(root, name), OPTIONS.data)
+                with open(os.path.join(root, name), 'rb') as f:
+                    expected = f.read()
+                got = p.js('var b = FS.readFile("/data/" + arguments[0]), t = "";'
+                           'for (var i = 0; i < b.length; i += 8000)'
+                           '  t += String.fromCharCode.apply(null, b.subarray(i, i + 8000));'
+                           'return btoa(t);', path)
+                self.assertEqual(base64.b64decode(got), expected, path)
         # What the page took: the page, the program and its data, at most 1.5 MB in all.
         sizes = p.js('return performance.getEntries().filter(function (e) {'
                      '  return e.transferSize !== undefined; }).map(function (e) {'
@@ -707,11 +719,41 @@ class LivePlay(Play, unittest.TestCase):
                 gzipped += len(zlib.compress(f.read(), 9))
         print('with the service worker, the manifest and the icons: %d bytes, %d gzipped' %
               (whole, gzipped), file=sys.stderr)
-        # The page carries its message line, its start card and its sound (the mixer and
-        # the AudioWorklet) besides the game: 700 kB in all, 220 kB gzipped, leave room
-        # for little more.
-        self.assertLessEqual(whole, 700000)
-        self.assertLessEqual(gzipped, 220000)
+        # The page's goal: at most 650 kB in all and 200 kB gzipped. It holds them with room
+        # to spare (about 460 kB and 187 kB): the code compiled for size with WebAssembly's
+        # own exceptions, the data set packed with gzip, the page without its comments.
+        self.assertLessEqual(whole, 650000)
+        self.assertLessEqual(gzipped, 200000)
+
+    def test_the_start_card_shows_soon_after_the_page_is_asked_for(self):
+        p = self.page
+        # Every load as a first visit: no browser cache, no service worker.
+        p.driver.execute_cdp_cmd('Network.enable', {})
+        p.driver.execute_cdp_cmd('Network.setCacheDisabled', {'cacheDisabled': True})
+        p.driver.execute_cdp_cmd('Network.setBypassServiceWorker', {'bypass': True})
+
+        def first_picture():
+            """Seconds from the page asked for to its first picture, the start card."""
+            p.driver.get('about:blank')
+            p.driver.get(p.url)
+            p.wait_for('window.kestrom && kestrom.firstPicture !== undefined')
+            # The card over the still battle: no frame has run, the loading line has gone,
+            # and the canvas holds the card's picture.
+            self.assertEqual(p.js('return kestrom.frame'), 0)
+            self.assertTrue(p.js('return document.getElementById("status").hidden'))
+            self.assertGreater(len(set(p.canvas_rgb())), 1)
+            return p.js('return kestrom.firstPicture') / 1000
+
+        local = sorted(first_picture() for _ in range(3))
+        # A line of 1 MB a second, 20 ms each way.
+        p.driver.set_network_conditions(latency=20, download_throughput=1000 * 1000,
+                                        upload_throughput=1000 * 1000)
+        slow = sorted(first_picture() for _ in range(3))
+        print('\nthe start card %.2f-%.2f s after the page is asked for from a local server, '
+              '%.2f-%.2f s at 1 MB/s' % (local[0], local[-1], slow[0], slow[-1]), file=sys.stderr)
+        # The goal is a second at 1 MB/s; the bound leaves room for a busy machine and
+        # still catches a page grown far past its size or a load that stalls.
+        self.assertLess(slow[0], 2.5)
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page
