@@ -151,7 +151,7 @@ void Dos::Fail(const std::string& name, int code, uint32_t place, bool writing) 
 }
 
 void Dos::FailRead(const std::string& name, uint32_t place, bool hostError) const {
-  fault_ = FileFault{name, 100, false, hostError};
+  fault_ = FileFault{name, 100, false, hostError, ""};
   throw RunError{100, place};
 }
 
