@@ -15,15 +15,23 @@
 namespace {
 
 // Rows first to last of the canvas's 320 x 200 pixels, as the browser's RGBA
-// bytes; the browser's compositor scales the canvas (CSS: pixelated).
+// bytes; the browser's compositor scales the canvas (CSS: pixelated). Where
+// the browser can, the canvas is drawn offscreen (Module.screens[canvas].ctx):
+// its pictures then go to the compositor by themselves, without a frame of the
+// page's own for each, which is most of what a picture costs the browser.
 EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, int last), {
-  var c = document.querySelector(UTF8ToString(canvas));
-  if (!c) return;
-  var ctx = c.getContext('2d');
-  if (!Module.screenImage) Module.screenImage = ctx.createImageData(320, 200);
-  Module.screenImage.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280),
-                              first * 1280);
-  ctx.putImageData(Module.screenImage, 0, 0, 0, first, 320, last - first + 1);
+  var name = UTF8ToString(canvas);
+  var screens = Module.screens || (Module.screens = {});
+  var s = screens[name];
+  if (!s) {
+    var c = document.querySelector(name);
+    if (!c) return;
+    var ctx = c.transferControlToOffscreen ? c.transferControlToOffscreen().getContext('2d')
+                                           : c.getContext('2d');
+    s = screens[name] = {ctx : ctx, image : ctx.createImageData(320, 200)};
+  }
+  s.image.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280), first * 1280);
+  s.ctx.putImageData(s.image, 0, 0, 0, first, 320, last - first + 1);
 });
 
 // The size of the canvas's surroundings in device pixels, and the device pixel ratio.
@@ -37,9 +45,10 @@ EM_JS(double, AreaHeight, (const char* canvas), {
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
-// The page's sound player (kestrom.html), when the page has one.
-EM_JS(void, PageSound, (const int16_t* pairs, int count), {
-  if (Module.kestromAudio) Module.kestromAudio.play(HEAPU8.slice(pairs, pairs + 4 * count).buffer);
+// The page's sound player (kestrom.html), when the page has one: a frame's
+// pairs, and whether any of them is heard (a long silence lets the player sleep).
+EM_JS(void, PageSound, (const int16_t* pairs, int count, bool audible), {
+  if (Module.kestromAudio) Module.kestromAudio.play(HEAP16, pairs >> 1, count, audible);
 });
 EM_JS(void, PageSilence, (), {
   if (Module.kestromAudio) Module.kestromAudio.clear();
@@ -335,7 +344,8 @@ void WebPage::AddGifFrame(const Page&, const ColourTable&) {}
 void WebPage::StopGif() {}
 
 void WebPage::PlaySound(const int16_t* pairs, size_t count) {
-  PageSound(pairs, static_cast<int>(count));
+  const bool audible = std::any_of(pairs, pairs + 2 * count, [](int16_t v) { return v != 0; });
+  PageSound(pairs, static_cast<int>(count), audible);
 }
 
 void WebPage::SilenceSound() {

@@ -138,9 +138,11 @@ class Page:
         return [e['message'] for e in self.driver.get_log('browser')]
 
     def canvas_rgb(self):
-        """The canvas's 320 x 200 pixels as (r, g, b) triples."""
-        text = self.js('var c = document.getElementById("screen");'
-                       'var d = c.getContext("2d").getImageData(0, 0, 320, 200).data; var t = "";'
+        """The canvas's 320 x 200 pixels as (r, g, b) triples: of the offscreen canvas that the
+        page draws in where the browser has one, else of the canvas itself."""
+        text = self.js('var s = Module.screens && Module.screens["#screen"];'
+                       'var x = s ? s.ctx : document.getElementById("screen").getContext("2d");'
+                       'var d = x.getImageData(0, 0, 320, 200).data; var t = "";'
                        'for (var i = 0; i < d.length; i += 8000)'
                        '  t += String.fromCharCode.apply(null, d.subarray(i, i + 8000));'
                        'return btoa(t);')
