@@ -278,8 +278,11 @@ bool WebPage::Advance() {
     emscripten_pause_main_loop();
     loopPaused_ = true;
   } else if (running) {  // called back when the session is due, not at every display frame
+    // In whole milliseconds rounded up: a call before the frame is due would
+    // only wait again.
     const uint64_t waitNs = *wake > now ? *wake - now : 0;
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(waitNs / 1000000));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                    static_cast<int>((waitNs + 999999) / 1000000));
   }
   return running;
 }

@@ -729,12 +729,12 @@ class LivePlay(Play, unittest.TestCase):
         frames1, cpu1, t1 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
         rate = (frames1 - frames0) / (t1 - t0)
         playing = 100 * (cpu1 - cpu0) / (t1 - t0)
-        # Paused: the page's loop stands.
+        # Paused: the page's loop stands and its sound sleeps.
         ActionChains(p.driver).send_keys(Keys.F9).perform()
         p.wait_for('document.title.indexOf("paused") >= 0')
-        time.sleep(0.5)
+        time.sleep(1)
         cpu2, t2 = chromium_cpu_seconds(p.driver), time.time()
-        time.sleep(5)
+        time.sleep(10)
         paused = 100 * (chromium_cpu_seconds(p.driver) - cpu2) / (time.time() - t2)
         # Beside it, in the same browser: a bare page that redraws a 320 x 200 canvas at
         # twice its size 36 times a second, as a page of a game often does.
@@ -749,6 +749,16 @@ class LivePlay(Play, unittest.TestCase):
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
         self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
+        # The page's picture goes to the compositor from an offscreen canvas, a frame only when
+        # it changed, and its sound sleeps through silence: playing takes 40-60% of the bare
+        # page, which puts a whole picture through the page's own frames 36 times a second.
+        # Both are measured over ten seconds in the same browser, one after the other, so that
+        # a busy machine slows both alike; ten seconds hold a thousand clock ticks of the
+        # processes, far finer than the margin.
+        self.assertLessEqual(playing, 0.6 * bare)
+        # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
+        # left is the browser's own housekeeping, a few clock ticks in ten seconds.
+        self.assertLess(paused, 1.0)
 
 
 class TouchPlay(Play, unittest.TestCase):
