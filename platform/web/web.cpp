@@ -45,8 +45,9 @@ EM_JS(double, AreaHeight, (const char* canvas), {
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
-// The page's sound player (kestrom.html), when the page has one: a frame's
-// pairs, and whether any of them is heard (a long silence lets the player sleep).
+// The page's sound player (kestrom.html), when the page has one: the pairs of
+// a call's frames, and whether any of them is heard (a long silence lets the
+// player sleep).
 EM_JS(void, PageSound, (const int16_t* pairs, int count, bool audible), {
   if (Module.kestromAudio) Module.kestromAudio.play(HEAP16, pairs >> 1, count, audible);
 });
@@ -273,6 +274,7 @@ bool WebPage::Advance() {
   if (!session_) return false;
   const uint64_t now = PageNs();
   const bool running = session_->Advance(now);
+  SendSound();
   const std::optional<uint64_t> wake = session_->WakeAt();
   if (running && !wake) {  // events wake it
     emscripten_pause_main_loop();
@@ -346,12 +348,22 @@ FileResult WebPage::StartGif(const std::string&) {
 void WebPage::AddGifFrame(const Page&, const ColourTable&) {}
 void WebPage::StopGif() {}
 
+// The frames of one call of Advance go to the page's player together.
 void WebPage::PlaySound(const int16_t* pairs, size_t count) {
-  const bool audible = std::any_of(pairs, pairs + 2 * count, [](int16_t v) { return v != 0; });
-  PageSound(pairs, static_cast<int>(count), audible);
+  audible_ = audible_ || std::any_of(pairs, pairs + 2 * count, [](int16_t v) { return v != 0; });
+  sound_.insert(sound_.end(), pairs, pairs + 2 * count);
+}
+
+void WebPage::SendSound() {
+  if (sound_.empty()) return;
+  PageSound(sound_.data(), static_cast<int>(sound_.size() / 2), audible_);
+  sound_.clear();
+  audible_ = false;
 }
 
 void WebPage::SilenceSound() {
+  sound_.clear();
+  audible_ = false;
   PageSilence();
 }
 
