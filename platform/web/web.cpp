@@ -54,6 +54,10 @@ EM_JS(void, PageSound, (const int16_t* pairs, int count, bool audible), {
 EM_JS(void, PageSilence, (), {
   if (Module.kestromAudio) Module.kestromAudio.clear();
 });
+// No frames come until an event: the player may sleep as soon as it has played its queue.
+EM_JS(void, PageSoundStands, (), {
+  if (Module.kestromAudio) Module.kestromAudio.stand();
+});
 // (JavaScript's != here: clang-format reads the strict !== as C++ and splits it.)
 EM_JS(bool, StoredSoundOn, (), {
   try {
@@ -179,25 +183,28 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 void ShowPicture(const char* canvas, const RgbPicture& picture) {
   static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
+  static RgbPicture last;                // the picture those rows were made of
   static const char* shownIn = nullptr;  // the canvas the rows were last put into
   int first = PictureHeight;
-  int last = -1;
-  for (int y = 0; y < PictureHeight; ++y) {  // the browser's bytes: R, G, B, A
-    bool changed = false;
-    for (int x = 0; x < PictureWidth; ++x) {
-      const size_t i = static_cast<size_t>(y) * PictureWidth + x;
-      const uint32_t p = picture[i];
-      const uint32_t b = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-      changed |= b != rgba[i];
-      rgba[i] = b;
+  int lastRow = -1;
+  for (int y = 0; y < PictureHeight; ++y) {
+    const size_t row = static_cast<size_t>(y) * PictureWidth;
+    const bool changed =
+        std::memcmp(&picture[row], &last[row], PictureWidth * sizeof(uint32_t)) != 0;
+    if (changed) {
+      for (size_t i = row; i < row + PictureWidth; ++i) {  // the browser's bytes: R, G, B, A
+        const uint32_t p = picture[i];
+        rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        last[i] = p;
+      }
     }
     if (changed || shownIn != canvas) {
       first = std::min(first, y);
-      last = y;
+      lastRow = y;
     }
   }
   shownIn = canvas;
-  if (last >= 0) PutPicture(canvas, rgba.data(), first, last);  // only the rows that changed
+  if (lastRow >= 0) PutPicture(canvas, rgba.data(), first, lastRow);  // only the rows that changed
 }
 
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
@@ -279,6 +286,7 @@ bool WebPage::Advance() {
   if (running && !wake) {  // events wake it
     emscripten_pause_main_loop();
     loopPaused_ = true;
+    PageSoundStands();
   } else if (running) {  // called back when the session is due, not at every display frame
     // In whole milliseconds rounded up: a call before the frame is due would
     // only wait again.
