@@ -183,28 +183,25 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 void ShowPicture(const char* canvas, const RgbPicture& picture) {
   static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
-  static RgbPicture last;                // the picture those rows were made of
   static const char* shownIn = nullptr;  // the canvas the rows were last put into
   int first = PictureHeight;
-  int lastRow = -1;
-  for (int y = 0; y < PictureHeight; ++y) {
-    const size_t row = static_cast<size_t>(y) * PictureWidth;
-    const bool changed =
-        std::memcmp(&picture[row], &last[row], PictureWidth * sizeof(uint32_t)) != 0;
-    if (changed) {
-      for (size_t i = row; i < row + PictureWidth; ++i) {  // the browser's bytes: R, G, B, A
-        const uint32_t p = picture[i];
-        rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-        last[i] = p;
-      }
+  int last = -1;
+  for (int y = 0; y < PictureHeight; ++y) {  // the browser's bytes: R, G, B, A
+    bool changed = false;
+    for (int x = 0; x < PictureWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * PictureWidth + x;
+      const uint32_t p = picture[i];
+      const uint32_t b = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+      changed |= b != rgba[i];
+      rgba[i] = b;
     }
     if (changed || shownIn != canvas) {
       first = std::min(first, y);
-      lastRow = y;
+      last = y;
     }
   }
   shownIn = canvas;
-  if (lastRow >= 0) PutPicture(canvas, rgba.data(), first, lastRow);  // only the rows that changed
+  if (last >= 0) PutPicture(canvas, rgba.data(), first, last);  // only the rows that changed
 }
 
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
@@ -358,8 +355,12 @@ void WebPage::StopGif() {}
 
 // The frames of one call of Advance go to the page's player together.
 void WebPage::PlaySound(const int16_t* pairs, size_t count) {
-  audible_ = audible_ || std::any_of(pairs, pairs + 2 * count, [](int16_t v) { return v != 0; });
-  sound_.insert(sound_.end(), pairs, pairs + 2 * count);
+  const size_t at = sound_.size();
+  sound_.resize(at + 2 * count);
+  for (size_t i = 0; i < 2 * count; ++i) {
+    sound_[at + i] = pairs[i];
+    audible_ = audible_ || pairs[i] != 0;
+  }
 }
 
 void WebPage::SendSound() {

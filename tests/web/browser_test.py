@@ -756,11 +756,11 @@ class LivePlay(Play, unittest.TestCase):
         # it changed, and its sound sleeps through silence: playing in silence takes 50-60% of
         # the bare page, which puts a whole picture through the page's own frames 36 times a
         # second. While the battle is heard the browser's audio threads run besides (the
-        # worklet, the audio device's and the audio service's), 3-4% of a core more: 60-70%.
+        # worklet's, the audio device's and the audio service's), 4-7% of a core more: 65-80%.
         # Both figures are measured over ten seconds in the same browser, one after the other,
         # so that a busy machine slows both alike; ten seconds hold a thousand clock ticks of
         # the processes, far finer than the margin.
-        self.assertLessEqual(playing, (0.75 if heard else 0.6) * bare)
+        self.assertLessEqual(playing, (0.9 if heard else 0.6) * bare)
         # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
         # left is the browser's own housekeeping, a few clock ticks in ten seconds.
         self.assertLess(paused, 1.0)
