@@ -15,15 +15,23 @@
 namespace {
 
 // Rows first to last of the canvas's 320 x 200 pixels, as the browser's RGBA
-// bytes; the browser's compositor scales the canvas (CSS: pixelated).
+// bytes; the browser's compositor scales the canvas (CSS: pixelated). Where
+// the browser can, the canvas is drawn offscreen (Module.screens[canvas].ctx):
+// its pictures then go to the compositor by themselves, without a frame of the
+// page's own for each, which is most of what a picture costs the browser.
 EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, int last), {
-  var c = document.querySelector(UTF8ToString(canvas));
-  if (!c) return;
-  var ctx = c.getContext('2d');
-  if (!Module.screenImage) Module.screenImage = ctx.createImageData(320, 200);
-  Module.screenImage.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280),
-                              first * 1280);
-  ctx.putImageData(Module.screenImage, 0, 0, 0, first, 320, last - first + 1);
+  var name = UTF8ToString(canvas);
+  var screens = Module.screens || (Module.screens = {});
+  var s = screens[name];
+  if (!s) {
+    var c = document.querySelector(name);
+    if (!c) return;
+    var ctx = c.transferControlToOffscreen ? c.transferControlToOffscreen().getContext('2d')
+                                           : c.getContext('2d');
+    s = screens[name] = {ctx : ctx, image : ctx.createImageData(320, 200)};
+  }
+  s.image.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280), first * 1280);
+  s.ctx.putImageData(s.image, 0, 0, 0, first, 320, last - first + 1);
 });
 
 // The size of the canvas's surroundings in device pixels, and the device pixel ratio.
@@ -37,12 +45,18 @@ EM_JS(double, AreaHeight, (const char* canvas), {
 });
 EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
-// The page's sound player (kestrom.html), when the page has one.
-EM_JS(void, PageSound, (const int16_t* pairs, int count), {
-  if (Module.kestromAudio) Module.kestromAudio.play(HEAPU8.slice(pairs, pairs + 4 * count).buffer);
+// The page's sound player (kestrom.html), when the page has one: the pairs of
+// a call's frames, and whether any of them is heard (a long silence lets the
+// player sleep).
+EM_JS(void, PageSound, (const int16_t* pairs, int count, bool audible), {
+  if (Module.kestromAudio) Module.kestromAudio.play(HEAP16, pairs >> 1, count, audible);
 });
 EM_JS(void, PageSilence, (), {
   if (Module.kestromAudio) Module.kestromAudio.clear();
+});
+// No frames come until an event: the player may sleep as soon as it has played its queue.
+EM_JS(void, PageSoundStands, (), {
+  if (Module.kestromAudio) Module.kestromAudio.stand();
 });
 // (JavaScript's != here: clang-format reads the strict !== as C++ and splits it.)
 EM_JS(bool, StoredSoundOn, (), {
@@ -264,13 +278,18 @@ bool WebPage::Advance() {
   if (!session_) return false;
   const uint64_t now = PageNs();
   const bool running = session_->Advance(now);
+  SendSound();
   const std::optional<uint64_t> wake = session_->WakeAt();
   if (running && !wake) {  // events wake it
     emscripten_pause_main_loop();
     loopPaused_ = true;
+    PageSoundStands();
   } else if (running) {  // called back when the session is due, not at every display frame
+    // In whole milliseconds rounded up: a call before the frame is due would
+    // only wait again.
     const uint64_t waitNs = *wake > now ? *wake - now : 0;
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(waitNs / 1000000));
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT,
+                                    static_cast<int>((waitNs + 999999) / 1000000));
   }
   return running;
 }
@@ -334,11 +353,26 @@ FileResult WebPage::StartGif(const std::string&) {
 void WebPage::AddGifFrame(const Page&, const ColourTable&) {}
 void WebPage::StopGif() {}
 
+// The frames of one call of Advance go to the page's player together.
 void WebPage::PlaySound(const int16_t* pairs, size_t count) {
-  PageSound(pairs, static_cast<int>(count));
+  const size_t at = sound_.size();
+  sound_.resize(at + 2 * count);
+  for (size_t i = 0; i < 2 * count; ++i) {
+    sound_[at + i] = pairs[i];
+    audible_ = audible_ || pairs[i] != 0;
+  }
+}
+
+void WebPage::SendSound() {
+  if (sound_.empty()) return;
+  PageSound(sound_.data(), static_cast<int>(sound_.size() / 2), audible_);
+  sound_.clear();
+  audible_ = false;
 }
 
 void WebPage::SilenceSound() {
+  sound_.clear();
+  audible_ = false;
   PageSilence();
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/pc/pc.h"
 #include "platform/session/host_picture.h"
@@ -99,6 +100,7 @@ class WebPage : public HostView {
  private:
   void Wake();
   void Apply(const std::vector<TouchAction>& actions);
+  void SendSound();
 
   const char* canvas_;
   HostSession* session_ = nullptr;
@@ -106,4 +108,6 @@ class WebPage : public HostView {
   double ratio_ = 1;                            // device pixels a CSS pixel
   PictureRect shown_ = ScaledPicture(1, true);  // the canvas's size, in device pixels
   TouchPad touch_;
+  std::vector<int16_t> sound_;  // the frames' samples of this call of Advance
+  bool audible_ = false;        // one of them is not 0
 };

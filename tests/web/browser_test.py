@@ -138,9 +138,11 @@ class Page:
         return [e['message'] for e in self.driver.get_log('browser')]
 
     def canvas_rgb(self):
-        """The canvas's 320 x 200 pixels as (r, g, b) triples."""
-        text = self.js('var c = document.getElementById("screen");'
-                       'var d = c.getContext("2d").getImageData(0, 0, 320, 200).data; var t = "";'
+        """The canvas's 320 x 200 pixels as (r, g, b) triples: of the offscreen canvas that the
+        page draws in where the browser has one, else of the canvas itself."""
+        text = self.js('var s = Module.screens && Module.screens["#screen"];'
+                       'var x = s ? s.ctx : document.getElementById("screen").getContext("2d");'
+                       'var d = x.getImageData(0, 0, 320, 200).data; var t = "";'
                        'for (var i = 0; i < d.length; i += 8000)'
                        '  t += String.fromCharCode.apply(null, d.subarray(i, i + 8000));'
                        'return btoa(t);')
@@ -761,20 +763,22 @@ class LivePlay(Play, unittest.TestCase):
         click_to_start(p)  # which locks the pointer too
         p.wait_for('document.pointerLockElement !== null')
         time.sleep(1)
+        sends0 = p.js('return kestrom.soundSends()')
         frames0, cpu0, t0 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
         for _ in range(10):  # ten seconds of play: the pointer sweeps, keys are typed
             ActionChains(p.driver).move_by_offset(40, 30).perform()
             ActionChains(p.driver).send_keys('1').move_by_offset(-40, -30).perform()
             time.sleep(1)
         frames1, cpu1, t1 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
+        heard = p.js('return kestrom.soundSends()') > sends0  # the battle's seed is the time of day
         rate = (frames1 - frames0) / (t1 - t0)
         playing = 100 * (cpu1 - cpu0) / (t1 - t0)
-        # Paused: the page's loop stands.
+        # Paused: the page's loop stands and its sound sleeps.
         ActionChains(p.driver).send_keys(Keys.F9).perform()
         p.wait_for('document.title.indexOf("paused") >= 0')
-        time.sleep(0.5)
+        time.sleep(1)
         cpu2, t2 = chromium_cpu_seconds(p.driver), time.time()
-        time.sleep(5)
+        time.sleep(10)
         paused = 100 * (chromium_cpu_seconds(p.driver) - cpu2) / (time.time() - t2)
         # Beside it, in the same browser: a bare page that redraws a 320 x 200 canvas at
         # twice its size 36 times a second, as a page of a game often does.
@@ -783,12 +787,25 @@ class LivePlay(Play, unittest.TestCase):
         cpu3, t3 = chromium_cpu_seconds(p.driver), time.time()
         time.sleep(10)
         bare = 100 * (chromium_cpu_seconds(p.driver) - cpu3) / (time.time() - t3)
-        print('\n%.2f frames a second; headless Chromium took %.1f%% of a core playing '
+        print('\n%.2f frames a second; headless Chromium took %.1f%% of a core playing %s '
               '(%.0f%% of the bare page\'s %.1f%%), %.1f%% paused' %
-              (rate, playing, 100 * playing / bare, bare, paused), file=sys.stderr)
+              (rate, playing, 'with sound' if heard else 'in silence', 100 * playing / bare, bare,
+               paused), file=sys.stderr)
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
         self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
+        # The page's picture goes to the compositor from an offscreen canvas, a frame only when
+        # it changed, and its sound sleeps through silence: playing in silence takes 50-60% of
+        # the bare page, which puts a whole picture through the page's own frames 36 times a
+        # second. While the battle is heard the browser's audio threads run besides (the
+        # worklet's, the audio device's and the audio service's), 4-7% of a core more: 65-80%.
+        # Both figures are measured over ten seconds in the same browser, one after the other,
+        # so that a busy machine slows both alike; ten seconds hold a thousand clock ticks of
+        # the processes, far finer than the margin.
+        self.assertLessEqual(playing, (0.9 if heard else 0.6) * bare)
+        # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
+        # left is the browser's own housekeeping, a few clock ticks in ten seconds.
+        self.assertLess(paused, 1.0)
 
 
 class TouchPlay(Play, unittest.TestCase):
