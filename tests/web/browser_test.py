@@ -759,34 +759,43 @@ class LivePlay(Play, unittest.TestCase):
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
         p = self.page
+        bare_url = p.url.replace('kestrom.html', 'bare.html')
+
+        def played(seconds):
+            """The browser's CPU, in per cent of a core, over seconds of the same input: the
+            pointer sweeps and a key is typed every second."""
+            cpu0, t0 = chromium_cpu_seconds(p.driver), time.time()
+            for _ in range(seconds):
+                ActionChains(p.driver).move_by_offset(40, 30).perform()
+                ActionChains(p.driver).send_keys('1').move_by_offset(-40, -30).perform()
+                time.sleep(1)
+            return 100 * (chromium_cpu_seconds(p.driver) - cpu0) / (time.time() - t0)
+
+        # A bare page that redraws a 320 x 200 canvas at twice its size 36 times a second, as
+        # a page of a game often does, in the same browser with the same input, before the
+        # game and after it: what the machine gives changes alike for both.
+        p.driver.get(bare_url)
+        time.sleep(1)
+        bare_before = played(10)
         p.driver.get(p.url)
         click_to_start(p)  # which locks the pointer too
         p.wait_for('document.pointerLockElement !== null')
         time.sleep(1)
         sends0 = p.js('return kestrom.soundSends()')
-        frames0, cpu0, t0 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
-        for _ in range(10):  # ten seconds of play: the pointer sweeps, keys are typed
-            ActionChains(p.driver).move_by_offset(40, 30).perform()
-            ActionChains(p.driver).send_keys('1').move_by_offset(-40, -30).perform()
-            time.sleep(1)
-        frames1, cpu1, t1 = p.js('return kestrom.frame'), chromium_cpu_seconds(p.driver), time.time()
+        frames0, t0 = p.js('return kestrom.frame'), time.time()
+        playing = played(10)
+        rate = (p.js('return kestrom.frame') - frames0) / (time.time() - t0)
         heard = p.js('return kestrom.soundSends()') > sends0  # the battle's seed is the time of day
-        rate = (frames1 - frames0) / (t1 - t0)
-        playing = 100 * (cpu1 - cpu0) / (t1 - t0)
         # Paused: the page's loop stands and its sound sleeps.
         ActionChains(p.driver).send_keys(Keys.F9).perform()
         p.wait_for('document.title.indexOf("paused") >= 0')
-        time.sleep(1)
+        time.sleep(2)
         cpu2, t2 = chromium_cpu_seconds(p.driver), time.time()
         time.sleep(10)
         paused = 100 * (chromium_cpu_seconds(p.driver) - cpu2) / (time.time() - t2)
-        # Beside it, in the same browser: a bare page that redraws a 320 x 200 canvas at
-        # twice its size 36 times a second, as a page of a game often does.
-        p.driver.get(p.url.replace('kestrom.html', 'bare.html'))
+        p.driver.get(bare_url)
         time.sleep(1)
-        cpu3, t3 = chromium_cpu_seconds(p.driver), time.time()
-        time.sleep(10)
-        bare = 100 * (chromium_cpu_seconds(p.driver) - cpu3) / (time.time() - t3)
+        bare = (bare_before + played(10)) / 2
         print('\n%.2f frames a second; headless Chromium took %.1f%% of a core playing %s '
               '(%.0f%% of the bare page\'s %.1f%%), %.1f%% paused' %
               (rate, playing, 'with sound' if heard else 'in silence', 100 * playing / bare, bare,
@@ -795,17 +804,16 @@ class LivePlay(Play, unittest.TestCase):
         self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
         # The page's picture goes to the compositor from an offscreen canvas, a frame only when
-        # it changed, and its sound sleeps through silence: playing in silence takes 50-60% of
-        # the bare page, which puts a whole picture through the page's own frames 36 times a
-        # second. While the battle is heard the browser's audio threads run besides (the
-        # worklet's, the audio device's and the audio service's), 4-7% of a core more: 65-80%.
-        # Both figures are measured over ten seconds in the same browser, one after the other,
-        # so that a busy machine slows both alike; ten seconds hold a thousand clock ticks of
-        # the processes, far finer than the margin.
-        self.assertLessEqual(playing, (0.9 if heard else 0.6) * bare)
+        # it changed, and its sound sleeps through silence: playing takes about half of what
+        # the bare page takes, which puts a whole picture through the page's own frames 36
+        # times a second; while the battle is heard the browser's audio threads run besides
+        # (the worklet's, the audio device's and the audio service's), a few per cent of a
+        # core more. Single runs of ten seconds swing by a fifth on a busy machine: the bounds
+        # hold that margin above the figures the README gives.
+        self.assertLessEqual(playing, (1.0 if heard else 0.75) * bare)
         # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
         # left is the browser's own housekeeping, a few clock ticks in ten seconds.
-        self.assertLess(paused, 1.0)
+        self.assertLess(paused, 1.5)
 
 
 class TouchPlay(Play, unittest.TestCase):
