@@ -79,23 +79,19 @@ void DesktopWindow::Run(HostSession& session) {
     while (SDL_PollEvent(&e))
       HandleEvent(e);
     if (!session.Advance(SteadyNs())) break;
-    audio_.Idle();
-    // The session's next frame, and the silenced sound's closing, wake the loop.
-    std::optional<uint64_t> wait;  // ms
-    if (const std::optional<uint64_t> wake = session.WakeAt()) {
-      const uint64_t now = SteadyNs();
-      if (*wake <= now) continue;
-      wait = (*wake - now + 999999) / 1000000;
-    }
-    if (const std::optional<uint64_t> close = audio_.CloseAt()) {
-      const uint64_t now = SDL_GetTicks64();
-      wait = std::min(wait.value_or(UINT64_MAX), *close > now ? *close - now : 0);
-    }
-    if (!wait) {  // paused: only an event wakes the session
+    const uint64_t now = SteadyNs();
+    audio_.Idle(now);
+    // The session's next frame, or the silenced sound's closing, wakes the loop.
+    std::optional<uint64_t> due = session.WakeAt();
+    if (const std::optional<uint64_t> close = audio_.CloseAt())
+      due = std::min(due.value_or(*close), *close);
+    if (!due) {  // paused: only an event wakes the session
       if (SDL_WaitEvent(&e)) HandleEvent(e);
       continue;
     }
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(*wait, 1000)))) HandleEvent(e);
+    if (*due <= now) continue;
+    const uint64_t ms = std::min<uint64_t>((*due - now + 999999) / 1000000, 1000);
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) HandleEvent(e);
   }
   session_ = nullptr;
 }

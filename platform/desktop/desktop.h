@@ -54,7 +54,7 @@ class DesktopWindow : public HostView {
   void AddGifFrame(const Page& screen, const ColourTable& colours) override;
   void StopGif() override;
   void PlaySound(const int16_t* pairs, size_t count) override { audio_.Play(pairs, count); }
-  void SilenceSound() override { audio_.Silence(); }
+  void SilenceSound() override { audio_.Silence(SteadyNs()); }
 
  private:
   void OpenWindow();

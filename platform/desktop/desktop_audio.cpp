@@ -12,7 +12,7 @@ constexpr uint32_t kPairBytes = 4;
 constexpr uint32_t kMostQueued = kRate / 4 * kPairBytes;
 // A device silenced this long is closed: a paused device's thread still
 // wakes for every buffer it would have played.
-constexpr uint64_t kCloseAfterMs = 1000;
+constexpr uint64_t kCloseAfterNs = 1000000000;
 
 // Standard error held on /dev/null while it lives: the sound libraries
 // under SDL write their own lines there when they find no device, and the
@@ -82,21 +82,21 @@ void DesktopAudio::Play(const int16_t* pairs, size_t count) {
   silentSince_.reset();
 }
 
-void DesktopAudio::Silence() {
+void DesktopAudio::Silence(uint64_t nowNs) {
   if (device_ == 0) return;
   SDL_ClearQueuedAudio(device_);
   SDL_PauseAudioDevice(device_, 1);
-  if (!silentSince_) silentSince_ = SDL_GetTicks64();
+  if (!silentSince_) silentSince_ = nowNs;
 }
 
 std::optional<uint64_t> DesktopAudio::CloseAt() const {
   if (device_ == 0 || !silentSince_) return std::nullopt;
-  return *silentSince_ + kCloseAfterMs;
+  return *silentSince_ + kCloseAfterNs;
 }
 
-void DesktopAudio::Idle() {
+void DesktopAudio::Idle(uint64_t nowNs) {
   const std::optional<uint64_t> at = CloseAt();
-  if (!at || SDL_GetTicks64() < *at) return;
+  if (!at || nowNs < *at) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   silentSince_.reset();

@@ -28,12 +28,12 @@ class DesktopAudio {
 
   void Play(const int16_t* pairs, size_t count);
   // What is queued is dropped: silence at once; the device stands until
-  // samples come again.
-  void Silence();
-  // When a silenced device is to close (SDL's milliseconds), if one is.
+  // samples come again. Times are the window's clock, in nanoseconds.
+  void Silence(uint64_t nowNs);
+  // When a silenced device is to close, if one is.
   std::optional<uint64_t> CloseAt() const;
   // Closes a device silenced long enough.
-  void Idle();
+  void Idle(uint64_t nowNs);
 
  private:
   // Opens the host's audio device; without one, says so in one line and
@@ -44,6 +44,6 @@ class DesktopAudio {
   bool ready_ = false;   // SDL's audio is started
   bool failed_ = false;  // there is no device: nothing is tried again
   SDL_AudioDeviceID device_ = 0;
-  std::optional<uint64_t> silentSince_;  // SDL's milliseconds
+  std::optional<uint64_t> silentSince_;
   std::vector<int16_t> silence_;
 };
