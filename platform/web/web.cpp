@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/png_writer.h"
 #include "platform/session/layout.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/indexed_png.h"
@@ -26,8 +27,9 @@ EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, in
   if (!s) {
     var c = document.querySelector(name);
     if (!c) return;
-    var ctx = c.transferControlToOffscreen ? c.transferControlToOffscreen().getContext('2d')
-                                           : c.getContext('2d');
+    // Opaque: the compositor copies the picture instead of blending it over the page.
+    var ctx = (c.transferControlToOffscreen ? c.transferControlToOffscreen() : c)
+                  .getContext('2d', {alpha : false});
     s = screens[name] = {ctx : ctx, image : ctx.createImageData(320, 200)};
   }
   s.image.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280), first * 1280);
@@ -181,33 +183,87 @@ const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
 
 }  // namespace
 
-void ShowPicture(const char* canvas, const RgbPicture& picture) {
-  static std::array<uint32_t, PictureWidth * PictureHeight> rgba;
-  static const char* shownIn = nullptr;  // the canvas the rows were last put into
-  int first = PictureHeight;
-  int last = -1;
-  for (int y = 0; y < PictureHeight; ++y) {  // the browser's bytes: R, G, B, A
-    bool changed = false;
-    for (int x = 0; x < PictureWidth; ++x) {
-      const size_t i = static_cast<size_t>(y) * PictureWidth + x;
-      const uint32_t p = picture[i];
-      const uint32_t b = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-      changed |= b != rgba[i];
-      rgba[i] = b;
-    }
-    if (changed || shownIn != canvas) {
-      first = std::min(first, y);
-      last = y;
-    }
-  }
-  shownIn = canvas;
-  if (last >= 0) PutPicture(canvas, rgba.data(), first, last);  // only the rows that changed
+namespace {
+
+// What the canvas holds, as the browser's RGBA bytes (R, G, B, A in memory),
+// and what it was drawn from: a picture with the host's pictures over the
+// screen (ShowPicture), or a screen through its colours (DrawScreen). Only the
+// rows that differ from what was drawn before are converted and put again:
+// most of a battle's rows stay as they were from one picture to the next.
+struct CanvasPicture {
+  std::array<uint32_t, PictureWidth * PictureHeight> Rgba{};
+  const char* Canvas = nullptr;  // the canvas the rows were last put into
+  enum class From { Nothing, Picture, Screen } Source = From::Nothing;
+  RgbPicture Picture{};
+  Page Screen{};
+  std::array<uint32_t, 256> Colours{};
+};
+
+CanvasPicture& Shown() {
+  static CanvasPicture shown;
+  return shown;
 }
 
+uint32_t BrowserBytes(uint32_t rgb) {  // 0xAARRGGBB to the bytes R, G, B, A
+  return (rgb & 0xFF00FF00u) | (rgb >> 16 & 0xFFu) | (rgb & 0xFFu) << 16;
+}
+
+template <typename T>
+bool SameRow(const T* a, const T* b) {
+  for (int x = 0; x < PictureWidth; ++x) {
+    if (a[x] != b[x]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ShowPicture(const char* canvas, const RgbPicture& picture) {
+  CanvasPicture& shown = Shown();
+  const bool all = shown.Source != CanvasPicture::From::Picture || shown.Canvas != canvas;
+  int first = PictureHeight;
+  int last = -1;
+  for (int y = 0; y < PictureHeight; ++y) {
+    const size_t row = static_cast<size_t>(y) * PictureWidth;
+    if (!all && SameRow(&picture[row], &shown.Picture[row])) continue;
+    for (size_t i = row; i < row + PictureWidth; ++i) {
+      shown.Picture[i] = picture[i];
+      shown.Rgba[i] = BrowserBytes(picture[i]);
+    }
+    first = std::min(first, y);
+    last = y;
+  }
+  shown.Canvas = canvas;
+  shown.Source = CanvasPicture::From::Picture;
+  if (last >= 0) PutPicture(canvas, shown.Rgba.data(), first, last);  // only the rows that changed
+}
+
+// The screen straight into the browser's bytes through its colours.
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
-  static RgbPicture picture;
-  ScreenToRgb(screen, colours, picture);
-  ShowPicture(canvas, picture);
+  CanvasPicture& shown = Shown();
+  std::array<uint32_t, 256> table;
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = BrowserBytes(Rgb(WidenColour(colours[i * 3]), WidenColour(colours[i * 3 + 1]),
+                                WidenColour(colours[i * 3 + 2])));
+  }
+  const bool all = shown.Source != CanvasPicture::From::Screen || shown.Canvas != canvas ||
+                   table != shown.Colours;
+  int first = PictureHeight;
+  int last = -1;
+  for (int y = 0; y < PictureHeight; ++y) {
+    const size_t row = static_cast<size_t>(y) * PictureWidth;
+    if (!all && SameRow(&screen[row], &shown.Screen[row])) continue;
+    for (size_t i = row; i < row + PictureWidth; ++i) {
+      shown.Screen[i] = screen[i];
+      shown.Rgba[i] = table[screen[i]];
+    }
+    first = std::min(first, y);
+    last = y;
+  }
+  shown.Canvas = canvas;
+  shown.Source = CanvasPicture::From::Screen;
+  shown.Colours = table;
+  if (last >= 0) PutPicture(canvas, shown.Rgba.data(), first, last);
 }
 
 namespace {

@@ -48,7 +48,9 @@ SCREEN_CASES = [
 TICKS_PER_SECOND = 1193182 / 65536
 
 # A page that only redraws a 320 x 200 canvas, shown at twice its size, 36 times
-# a second: what the page's CPU is measured against.
+# a second: what the page's CPU is measured against. As bare.html#sound, a
+# click also starts a quiet tone at the page's sampling rate and latency: the
+# same page with the browser's audio output running, as a page with sound has it.
 BARE_PAGE = '''<!doctype html><canvas id="c" width="320" height="200"
   style="width:640px;height:400px;image-rendering:pixelated"></canvas><script>
 var ctx = document.getElementById('c').getContext('2d'), img = ctx.createImageData(320, 200), n = 0;
@@ -59,6 +61,16 @@ setInterval(function () {
   n++;
   ctx.putImageData(img, 0, 0);
 }, 1000 / 36);
+window.heard = false;
+if (location.hash === '#sound') document.onpointerdown = function () {
+  if (window.heard) return;
+  var a = new AudioContext({ sampleRate: 48000, latencyHint: 'playback' });
+  var tone = a.createOscillator(), level = a.createGain();
+  level.gain.value = 0.05;
+  tone.connect(level).connect(a.destination);
+  tone.start();
+  window.heard = true;
+};
 </script>'''
 
 # The recording the replay tests watch: the long battle of the build comparison,
@@ -430,8 +442,9 @@ class TheApp(unittest.TestCase):
         self.assertIn('the next build', p.js('return document.lastChild.textContent'))
 
 
-def chromium_cpu_seconds(driver):
-    """User and system time of the browser's processes (chromedriver's child and its children)."""
+def chromium_cpu_ticks(driver):
+    """User and system clock ticks of each of the browser's processes (chromedriver's child
+    and its children), by process id."""
     pid = driver.service.process.pid
     tree, todo = [], [pid]
     while todo:
@@ -443,15 +456,30 @@ def chromium_cpu_seconds(driver):
                     todo += [int(c) for c in f.read().split()]
         except OSError:
             pass
-    ticks = 0
+    ticks = {}
     for p in tree[1:]:  # not chromedriver itself
         try:
             with open('/proc/%d/stat' % p) as f:
                 fields = f.read().rsplit(')', 1)[1].split()
-            ticks += int(fields[11]) + int(fields[12])
+            ticks[p] = int(fields[11]) + int(fields[12])
         except OSError:
             pass
-    return ticks / os.sysconf('SC_CLK_TCK')
+    return ticks
+
+
+class CpuMeter:
+    """The browser's CPU from now on, in per cent of a core. Counted process by process: a
+    process that ends on the way (the renderer of a page left behind) takes its ticks with
+    it, and must not take them off the others' count."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        self.ticks, self.t0 = chromium_cpu_ticks(driver), time.time()
+
+    def percent(self):
+        now = chromium_cpu_ticks(self.driver)
+        used = sum(t - self.ticks.get(p, 0) for p, t in now.items())
+        return 100 * used / os.sysconf('SC_CLK_TCK') / (time.time() - self.t0)
 
 
 class Play:
@@ -757,63 +785,82 @@ class LivePlay(Play, unittest.TestCase):
         # still catches a page grown far past its size or a load that stalls.
         self.assertLess(slow[0], 2.5)
 
-    def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
+    def measure_the_pace(self):
+        """The game's frames a second and the browser's CPU playing it and paused, beside a
+        bare page with the same input."""
         p = self.page
         bare_url = p.url.replace('kestrom.html', 'bare.html')
 
         def played(seconds):
             """The browser's CPU, in per cent of a core, over seconds of the same input: the
             pointer sweeps and a key is typed every second."""
-            cpu0, t0 = chromium_cpu_seconds(p.driver), time.time()
+            meter = CpuMeter(p.driver)
             for _ in range(seconds):
                 ActionChains(p.driver).move_by_offset(40, 30).perform()
                 ActionChains(p.driver).send_keys('1').move_by_offset(-40, -30).perform()
                 time.sleep(1)
-            return 100 * (chromium_cpu_seconds(p.driver) - cpu0) / (time.time() - t0)
+            return meter.percent()
+
+        def bare_page(sound=False):
+            p.driver.get(bare_url + ('#sound' if sound else ''))
+            ActionChains(p.driver).click(p.driver.find_element('id', 'c')).perform()
+            self.assertEqual(p.js('return window.heard'), sound)
+            time.sleep(1)
+            return played(10)
 
         # A bare page that redraws a 320 x 200 canvas at twice its size 36 times a second, as
         # a page of a game often does, in the same browser with the same input, before the
         # game and after it: what the machine gives changes alike for both.
-        p.driver.get(bare_url)
-        time.sleep(1)
-        bare_before = played(10)
+        m = {'bare_before': bare_page()}
         p.driver.get(p.url)
         click_to_start(p)  # which locks the pointer too
         p.wait_for('document.pointerLockElement !== null')
-        time.sleep(1)
+        time.sleep(2)  # the offline copy is fetched as the game starts
         sends0 = p.js('return kestrom.soundSends()')
         frames0, t0 = p.js('return kestrom.frame'), time.time()
-        playing = played(10)
-        rate = (p.js('return kestrom.frame') - frames0) / (time.time() - t0)
-        heard = p.js('return kestrom.soundSends()') > sends0  # the battle's seed is the time of day
+        m['playing'] = played(10)
+        m['rate'] = (p.js('return kestrom.frame') - frames0) / (time.time() - t0)
+        # The battle's seed is the time of day: it may or may not be heard from the view.
+        m['heard'] = p.js('return kestrom.soundSends()') > sends0
         # Paused: the page's loop stands and its sound sleeps.
         ActionChains(p.driver).send_keys(Keys.F9).perform()
         p.wait_for('document.title.indexOf("paused") >= 0')
         time.sleep(2)
-        cpu2, t2 = chromium_cpu_seconds(p.driver), time.time()
+        meter = CpuMeter(p.driver)
         time.sleep(10)
-        paused = 100 * (chromium_cpu_seconds(p.driver) - cpu2) / (time.time() - t2)
-        p.driver.get(bare_url)
-        time.sleep(1)
-        bare = (bare_before + played(10)) / 2
+        m['paused'] = meter.percent()
+        m['bare'] = (m['bare_before'] + bare_page()) / 2
+        # While the battle is heard the browser's audio output runs besides, as for any page
+        # that plays sound: the bare page is then also measured with a tone playing.
+        m['reference'] = bare_page(sound=True) if m['heard'] else m['bare']
         print('\n%.2f frames a second; headless Chromium took %.1f%% of a core playing %s '
-              '(%.0f%% of the bare page\'s %.1f%%), %.1f%% paused' %
-              (rate, playing, 'with sound' if heard else 'in silence', 100 * playing / bare, bare,
-               paused), file=sys.stderr)
+              '(%.0f%% of the bare page\'s %.1f%%%s), %.1f%% paused' %
+              (m['rate'], m['playing'], 'with sound' if m['heard'] else 'in silence',
+               100 * m['playing'] / m['bare'], m['bare'],
+               '; %.0f%% of its %.1f%% with a tone' % (100 * m['playing'] / m['reference'],
+                                                      m['reference']) if m['heard'] else '',
+               m['paused']), file=sys.stderr)
+        return m
+
+    def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
+        m = self.measure_the_pace()
+        # The page's picture goes to the compositor from an offscreen canvas, once a tick and
+        # only its changed rows, and its sound sleeps through silence: playing takes at most
+        # 60% of what the bare page takes, which puts a whole picture through the page's own
+        # frames 36 times a second. A run of ten seconds can meet a busy moment of the
+        # machine (a fifth more or less): a figure above the bound is measured once more,
+        # and a page that has grown costlier fails both.
+        if m['playing'] > 0.6 * m['reference']:
+            self.page.close()
+            self.page = Page()
+            m = self.measure_the_pace()
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
-        self.assertGreaterEqual(rate, 2 * TICKS_PER_SECOND - 1)
-        self.assertLessEqual(rate, 2 * TICKS_PER_SECOND + 0.5)
-        # The page's picture goes to the compositor from an offscreen canvas, a frame only when
-        # it changed, and its sound sleeps through silence: playing takes about half of what
-        # the bare page takes, which puts a whole picture through the page's own frames 36
-        # times a second; while the battle is heard the browser's audio threads run besides
-        # (the worklet's, the audio device's and the audio service's), a few per cent of a
-        # core more. Single runs of ten seconds swing by a fifth on a busy machine: the bounds
-        # hold that margin above the figures the README gives.
-        self.assertLessEqual(playing, (1.0 if heard else 0.75) * bare)
+        self.assertGreaterEqual(m['rate'], 2 * TICKS_PER_SECOND - 1)
+        self.assertLessEqual(m['rate'], 2 * TICKS_PER_SECOND + 0.5)
+        self.assertLessEqual(m['playing'], 0.6 * m['reference'])
         # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
         # left is the browser's own housekeeping, a few clock ticks in ten seconds.
-        self.assertLess(paused, 1.5)
+        self.assertLess(m['paused'], 1.5)
 
 
 class TouchPlay(Play, unittest.TestCase):
