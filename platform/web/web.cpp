@@ -28,8 +28,9 @@ EM_JS(void, PutPicture, (const char* canvas, const uint32_t* rgba, int first, in
     var c = document.querySelector(name);
     if (!c) return;
     // Opaque: the compositor copies the picture instead of blending it over the page.
-    var ctx = (c.transferControlToOffscreen ? c.transferControlToOffscreen() : c)
-                  .getContext('2d', {alpha : false});
+    var ctx = (c.transferControlToOffscreen ? c.transferControlToOffscreen() : c).getContext('2d', {
+      alpha : false
+    });
     s = screens[name] = {ctx : ctx, image : ctx.createImageData(320, 200)};
   }
   s.image.data.set(HEAPU8.subarray(rgba + first * 1280, rgba + (last + 1) * 1280), first * 1280);
