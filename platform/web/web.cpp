@@ -217,26 +217,35 @@ bool SameRow(const T* a, const T* b) {
   return true;
 }
 
-}  // namespace
-
-void ShowPicture(const char* canvas, const RgbPicture& picture) {
+// Converts the rows of source that differ from kept (every row when all),
+// keeps them, and puts them into the canvas.
+template <typename Pixels, typename Convert>
+void PutChangedRows(const char* canvas, bool all, const Pixels& source, Pixels& kept,
+                    Convert convert) {
   CanvasPicture& shown = Shown();
-  const bool all = shown.Source != CanvasPicture::From::Picture || shown.Canvas != canvas;
   int first = PictureHeight;
   int last = -1;
   for (int y = 0; y < PictureHeight; ++y) {
     const size_t row = static_cast<size_t>(y) * PictureWidth;
-    if (!all && SameRow(&picture[row], &shown.Picture[row])) continue;
+    if (!all && SameRow(&source[row], &kept[row])) continue;
     for (size_t i = row; i < row + PictureWidth; ++i) {
-      shown.Picture[i] = picture[i];
-      shown.Rgba[i] = BrowserBytes(picture[i]);
+      kept[i] = source[i];
+      shown.Rgba[i] = convert(source[i]);
     }
     first = std::min(first, y);
     last = y;
   }
   shown.Canvas = canvas;
+  if (last >= 0) PutPicture(canvas, shown.Rgba.data(), first, last);
+}
+
+}  // namespace
+
+void ShowPicture(const char* canvas, const RgbPicture& picture) {
+  CanvasPicture& shown = Shown();
+  const bool all = shown.Source != CanvasPicture::From::Picture || shown.Canvas != canvas;
   shown.Source = CanvasPicture::From::Picture;
-  if (last >= 0) PutPicture(canvas, shown.Rgba.data(), first, last);  // only the rows that changed
+  PutChangedRows(canvas, all, picture, shown.Picture, BrowserBytes);
 }
 
 // The screen straight into the browser's bytes through its colours.
@@ -249,22 +258,9 @@ void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colou
   }
   const bool all = shown.Source != CanvasPicture::From::Screen || shown.Canvas != canvas ||
                    table != shown.Colours;
-  int first = PictureHeight;
-  int last = -1;
-  for (int y = 0; y < PictureHeight; ++y) {
-    const size_t row = static_cast<size_t>(y) * PictureWidth;
-    if (!all && SameRow(&screen[row], &shown.Screen[row])) continue;
-    for (size_t i = row; i < row + PictureWidth; ++i) {
-      shown.Screen[i] = screen[i];
-      shown.Rgba[i] = table[screen[i]];
-    }
-    first = std::min(first, y);
-    last = y;
-  }
-  shown.Canvas = canvas;
   shown.Source = CanvasPicture::From::Screen;
   shown.Colours = table;
-  if (last >= 0) PutPicture(canvas, shown.Rgba.data(), first, last);
+  PutChangedRows(canvas, all, screen, shown.Screen, [&](uint8_t i) { return table[i]; });
 }
 
 namespace {
