@@ -847,7 +847,7 @@ class LivePlay(Play, unittest.TestCase):
         # The page's picture goes to the compositor from an opaque offscreen canvas, once a
         # tick and only its changed rows, and its sound sleeps through silence: playing in
         # silence takes 53-63% of what the bare page takes, which puts a whole picture through
-        # the page's own frames 36 times a second, and about 80% of the bare page with a
+        # the page's own frames 36 times a second, and 80-91% of the bare page with a
         # tone while the battle is heard. What is left is the browser's own work for each
         # picture (its compositor, the messages between its processes), the same for every
         # picture whatever it holds. A run of ten seconds can meet a busy moment of the
