@@ -47,6 +47,9 @@ SCREEN_CASES = [
 
 TICKS_PER_SECOND = 1193182 / 65536
 
+# Seconds from a browser's start to when its own start-up work is over.
+BROWSER_SETTLES = 40
+
 # A page that only redraws a 320 x 200 canvas, shown at twice its size, 36 times
 # a second: what the page's CPU is measured against. As bare.html?sound, a
 # click also starts a quiet tone at the page's sampling rate and latency: the
@@ -119,6 +122,7 @@ class Page:
         self.profile = tempfile.mkdtemp(prefix='kestrom-chromium-')
         self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'),
                                        options=chromium_options(self.profile))
+        self.started = time.time()
 
     def close(self):
         self.driver.quit()
@@ -129,6 +133,12 @@ class Page:
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def settle(self):
+        """Waits until the browser is past its own work of the first half minute: its start,
+        then, about 30 seconds in, a round of housekeeping in every one of its processes
+        (a quarter of a core's second), whatever page it shows."""
+        time.sleep(max(0.0, self.started + BROWSER_SETTLES - time.time()))
 
     def wait_for(self, script, timeout=30):
         end = time.time() + timeout
@@ -801,24 +811,27 @@ class LivePlay(Play, unittest.TestCase):
                 time.sleep(1)
             return meter.percent()
 
-        def bare_page(sound=False):
+        def bare_page(sound=False, settle=False):
             p.driver.get(bare_url + ('?sound' if sound else ''))
             ActionChains(p.driver).click(p.driver.find_element('id', 'c')).perform()
             self.assertEqual(p.js('return window.heard'), sound)
             time.sleep(1)
+            if settle:
+                p.settle()
             return played(10)
 
         # A bare page that redraws a 320 x 200 canvas at twice its size 36 times a second, as
         # a page of a game often does, in the same browser with the same input, before the
-        # game and after it: what the machine gives changes alike for both.
-        m = {'bare_before': bare_page()}
+        # game and after it: what the machine gives changes alike for both. Both are measured
+        # once the browser has settled, so that neither carries the browser's own start.
+        m = {'bare_before': bare_page(settle=True)}
         p.driver.get(p.url)
         click_to_start(p)  # which locks the pointer too
         p.wait_for('document.pointerLockElement !== null')
         time.sleep(2)  # the offline copy is fetched as the game starts
         sends0 = p.js('return kestrom.soundSends()')
         frames0, t0 = p.js('return kestrom.frame'), time.time()
-        m['playing'] = played(10)
+        m['playing'] = played(20)  # the longer, the less a busy moment of the machine counts
         m['rate'] = (p.js('return kestrom.frame') - frames0) / (time.time() - t0)
         # The battle's seed is the time of day: it may or may not be heard from the view.
         m['heard'] = p.js('return kestrom.soundSends()') > sends0
@@ -843,30 +856,31 @@ class LivePlay(Play, unittest.TestCase):
         return m
 
     def test_the_page_keeps_the_games_pace_of_two_frames_a_tick(self):
-        m = self.measure_the_pace()
         # The page's picture goes to the compositor from an opaque offscreen canvas, once a
-        # tick and only its changed rows, and its sound sleeps through silence: playing in
-        # silence takes 53-63% of what the bare page takes, which puts a whole picture through
-        # the page's own frames 36 times a second, and 80-91% of the bare page with a
-        # tone while the battle is heard. What is left is the browser's own work for each
-        # picture (its compositor, the messages between its processes), the same for every
-        # picture whatever it holds. A run of ten seconds can meet a busy moment of the
-        # machine (a fifth more or less): a figure above its bound is measured once more, and
-        # a page that has grown costlier fails both. The bounds catch a return to the old
-        # figure (all of the bare page's); they are a margin above the figures, not the goal.
-        bound = 1.0 if m['heard'] else 0.7
-        if m['playing'] > bound * m['reference']:
+        # tick and only its changed rows, and its sound sleeps through silence. Playing in
+        # silence takes 50-60% of what the bare page takes, which puts a whole picture
+        # through the page's own frames 36 times a second: what is left is the browser's own
+        # work for each picture (its compositor, the messages between its processes), the
+        # same for every picture whatever it holds. While the battle is heard, the browser's
+        # audio output adds what it adds to any page with sound: the page then takes 75-90%
+        # of the bare page with a tone, and must take no more than it. Paused, nothing runs:
+        # no timer, no picture, the audio context suspended; what is left is the browser's
+        # own housekeeping, a few clock ticks in ten seconds. A run can meet a busy moment of
+        # the machine: a figure above its bound is measured once more in a fresh browser,
+        # and a page that has grown costlier fails both.
+        def bounds(m):
+            return {'playing': (1.0 if m['heard'] else 0.6) * m['reference'], 'paused': 1.0}
+
+        m = self.measure_the_pace()
+        if any(m[k] > bound for k, bound in bounds(m).items()):
             self.page.close()
             self.page = Page()
             m = self.measure_the_pace()
-            bound = 1.0 if m['heard'] else 0.7
         # Two frames a tick is 36.41 a second; the page must neither run ahead nor fall behind.
         self.assertGreaterEqual(m['rate'], 2 * TICKS_PER_SECOND - 1)
         self.assertLessEqual(m['rate'], 2 * TICKS_PER_SECOND + 0.5)
-        self.assertLessEqual(m['playing'], bound * m['reference'])
-        # Paused, nothing runs: no timer, no picture, the audio context suspended. What is
-        # left is the browser's own housekeeping, a few clock ticks in ten seconds.
-        self.assertLess(m['paused'], 1.5)
+        for k, bound in bounds(m).items():
+            self.assertLessEqual(m[k], bound, k)
 
 
 class TouchPlay(Play, unittest.TestCase):
