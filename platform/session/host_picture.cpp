@@ -47,12 +47,17 @@ uint32_t Blend(uint32_t under, uint32_t over, int opacity) {
 
 }  // namespace
 
-void ScreenToRgb(const Page& screen, const ColourTable& colours, RgbPicture& out) {
+std::array<uint32_t, 256> ColoursToRgb(const ColourTable& colours) {
   std::array<uint32_t, 256> rgb;
   for (size_t i = 0; i < rgb.size(); ++i) {
     rgb[i] = Rgb(WidenColour(colours[i * 3]), WidenColour(colours[i * 3 + 1]),
                  WidenColour(colours[i * 3 + 2]));
   }
+  return rgb;
+}
+
+void ScreenToRgb(const Page& screen, const ColourTable& colours, RgbPicture& out) {
+  const std::array<uint32_t, 256> rgb = ColoursToRgb(colours);
   for (size_t i = 0; i < screen.size(); ++i)
     out[i] = rgb[screen[i]];
 }

@@ -20,6 +20,8 @@ constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
   return 0xFF000000u | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
 }
 
+// The 256 colours in force, each 0xAARRGGBB.
+std::array<uint32_t, 256> ColoursToRgb(const ColourTable& colours);
 // The screen in the colours in force.
 void ScreenToRgb(const Page& screen, const ColourTable& colours, RgbPicture& out);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files/png_writer.h"
 #include "platform/session/layout.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/indexed_png.h"
@@ -251,11 +250,9 @@ void ShowPicture(const char* canvas, const RgbPicture& picture) {
 // The screen straight into the browser's bytes through its colours.
 void DrawScreen(const char* canvas, const Page& screen, const ColourTable& colours) {
   CanvasPicture& shown = Shown();
-  std::array<uint32_t, 256> table;
-  for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = BrowserBytes(Rgb(WidenColour(colours[i * 3]), WidenColour(colours[i * 3 + 1]),
-                                WidenColour(colours[i * 3 + 2])));
-  }
+  std::array<uint32_t, 256> table = ColoursToRgb(colours);
+  for (uint32_t& c : table)
+    c = BrowserBytes(c);
   const bool all = shown.Source != CanvasPicture::From::Screen || shown.Canvas != canvas ||
                    table != shown.Colours;
   shown.Source = CanvasPicture::From::Screen;
